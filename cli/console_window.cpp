@@ -1,0 +1,44 @@
+#include "cli/console_window.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+namespace vorlith {
+
+ConsoleWindow::ConsoleWindow(std::string prompt_suffix, std::istream& answers, std::ostream& log,
+                             std::ostream& questions)
+    : prompt_suffix_(std::move(prompt_suffix)), answers_(answers), log_(log), questions_(questions) {}
+
+void ConsoleWindow::append_line(const std::string& line) { log_ << line << '\n' << std::flush; }
+
+void ConsoleWindow::notice(const std::string& text) {
+    std::string shown = text;
+    std::replace(shown.begin(), shown.end(), '\r', '\n');
+    questions_ << shown << "\n[Enter] OK " << std::flush;
+    read_answer();
+}
+
+void ConsoleWindow::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
+    questions_ << failure_text << prompt_suffix_ << " [R]etry, [A]bort, [C]ancel? " << std::flush;
+    const std::string answer = read_answer();
+    if (answer == "r" || answer == "R")
+        choice = RetryChoice::Retry;
+    else if (answer == "a" || answer == "A")
+        choice = RetryChoice::Abort;
+    else
+        choice = RetryChoice::Cancel;
+}
+
+std::string ConsoleWindow::read_answer() {
+    std::string answer;
+    if (!std::getline(answers_, answer)) {
+        questions_ << '\n' << std::flush;
+        return {};
+    }
+    if (!answer.empty() && answer.back() == '\r')
+        answer.pop_back();
+    return answer;
+}
+
+} // namespace vorlith

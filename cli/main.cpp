@@ -1,0 +1,52 @@
+// vorlith-cli: the split and the join for scripts and machines without a display. The arguments
+// are the window's field texts, taken exactly as given.
+#include "cli/console_window.h"
+#include "join/join_procedure.h"
+#include "rules/error_text.h"
+#include "split/split_procedure.h"
+
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+constexpr char kUsage[] = "Usage: vorlith-cli split INPUT OUTPUT [BLOCKS]\n"
+                          "       vorlith-cli join PART1 OUTPUT\n"
+                          "\n"
+                          "split  cuts INPUT into the parts OUTPUT.1, OUTPUT.2, ... (OUTPUT's extension is\n"
+                          "       replaced by the part number), each BLOCKS blocks of 1024 bytes (default 1423;\n"
+                          "       0 or less: one part).\n"
+                          "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT.\n"
+                          "\n"
+                          "Status lines go to standard output. Notices and failure prompts go to standard\n"
+                          "error and are answered by a line on standard input: r retries, a aborts, anything\n"
+                          "else cancels. Exit status: 0 finished, 1 stopped or abandoned, 2 wrong usage.\n";
+
+int usage(std::ostream& out, int status) {
+    out << kUsage;
+    return status;
+}
+
+int exit_status(vorlith::Outcome outcome) { return outcome == vorlith::Outcome::Finished ? 0 : 1; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return usage(std::cout, 0);
+    try {
+        if (argc >= 4 && argc <= 5 && std::strcmp(argv[1], "split") == 0) {
+            vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
+            return exit_status(vorlith::run_split(window, {argv[2], argv[3], argc == 5 ? argv[4] : "1423"}));
+        }
+        if (argc == 4 && std::strcmp(argv[1], "join") == 0) {
+            vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
+            return exit_status(vorlith::run_join(window, {argv[2], argv[3]}));
+        }
+    } catch (const std::exception& error) {
+        std::cerr << vorlith::error_box_text(error.what()) << '\n';
+        return 1;
+    }
+    return usage(std::cerr, 2);
+}

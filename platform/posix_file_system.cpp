@@ -1,0 +1,143 @@
+#include "platform/file_system.h"
+
+#include "rules/failures.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlith {
+
+namespace {
+
+std::string reason(const std::string& what, const std::string& name, int error) {
+    return what + " " + name + ": " + std::strerror(error);
+}
+
+// Takes the exclusive lock that stands for "without sharing"; false when another holder has it.
+bool lock_exclusively(int fd) {
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+class PosixFile final : public File {
+public:
+    PosixFile(int fd, std::string name, bool flush_to_device)
+        : fd_(fd), name_(std::move(name)), flush_to_device_(flush_to_device) {}
+    ~PosixFile() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, size);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                throw EFilerError(reason("Cannot read", name_, errno));
+        }
+    }
+
+    std::size_t write(const char* data, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::write(fd_, data, size);
+            if (n > 0)
+                return static_cast<std::size_t>(n);
+            if (n == 0)
+                throw EFilerError(reason("Cannot write", name_, ENOSPC));
+            if (errno != EINTR)
+                throw EFilerError(reason("Cannot write", name_, errno));
+        }
+    }
+
+    std::int64_t size() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            throw EFilerError(reason("Cannot read the size of", name_, errno));
+        return st.st_size;
+    }
+
+    void close() override {
+        const int fd = fd_;
+        fd_ = -1;
+        // Files that cannot be synced (pipes, terminals) have nothing to flush.
+        const bool synced = !flush_to_device_ || ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+        const int sync_error = errno;
+        if (::close(fd) != 0 && errno != EINTR)
+            throw EFilerError(reason("Cannot close", name_, errno));
+        if (!synced)
+            throw EFilerError(reason("Cannot flush", name_, sync_error));
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    bool flush_to_device_;
+};
+
+class PosixFileSystem final : public FileSystem {
+public:
+    std::optional<FileInfo> inspect(const std::string& name) override {
+        struct stat st {};
+        if (name.empty() || ::stat(name.c_str(), &st) != 0)
+            return std::nullopt;
+        return FileInfo{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                        st.st_size,
+                        S_ISDIR(st.st_mode)};
+    }
+
+    std::unique_ptr<File> open_read(const std::string& name) override {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            throw EFOpenError(reason("Cannot open file", name, errno));
+        auto file = std::make_unique<PosixFile>(fd, name, false);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            throw EFOpenError(reason("Cannot open file", name, errno));
+        if (S_ISDIR(st.st_mode))
+            throw EFOpenError(reason("Cannot open file", name, EISDIR));
+        if (!lock_exclusively(fd))
+            throw EFOpenError(reason("Cannot open file", name, errno));
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return file;
+    }
+
+    std::unique_ptr<File> create(const std::string& name, bool flush_to_device) override {
+        // No O_TRUNC: the file is emptied only once this run holds it, so a file held by someone
+        // else (the input of this very split, say) keeps its bytes.
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0)
+            throw EFCreateError(reason("Cannot create file", name, errno));
+        auto file = std::make_unique<PosixFile>(fd, name, flush_to_device);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            throw EFCreateError(reason("Cannot create file", name, errno));
+        // Root may write anywhere; a file that grants nobody write permission is still read-only.
+        if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            throw EFCreateError(reason("Cannot create file", name, EACCES));
+        if (!lock_exclusively(fd))
+            throw EFCreateError(reason("Cannot create file", name, errno));
+        if (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
+            throw EFCreateError(reason("Cannot create file", name, errno));
+        return file;
+    }
+
+};
+} // namespace
+
+FileSystem& native_file_system() {
+    static PosixFileSystem file_system;
+    return file_system;
+}
+
+} // namespace vorlith

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "rules/procedure_window.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorlith {
+
+// How a copy of one part ended.
+enum class CopyEnd {
+    SourceEnded, // the file read has no more bytes
+    PartFull,    // the part holds its number of blocks; the source may go on
+    Abandoned,   // a read or write failure was given up, or the user cancelled the run
+};
+
+struct CopyResult {
+    std::int64_t bytes = 0;
+    CopyEnd end = CopyEnd::SourceEnded;
+};
+
+// The block loop that the split and the join share, with its guards and the run's two retry
+// choices: one for the file read, one for the file written. One buffer serves the whole run; it
+// holds many whole blocks, so a run costs a few system calls per MiB.
+class BlockCopier {
+public:
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+
+    // `bytes_expected`: what the run expects to move in all, for progress reports (0: unknown).
+    BlockCopier(ProcedureWindow& window, std::int64_t bytes_expected);
+
+    // copy: moves bytes from `from` to `to` until `from` ends or, when `block_limit` > 0, until
+    // `to` holds that many blocks (a short last block counting as one). A read or write that
+    // fails asks the failure prompt; Retry repeats it at the same position, Abort and Cancel end
+    // the copy as Abandoned, and so does a progress report that the window answers with false.
+    // Counts that would overflow raise EIntOverflow.
+    CopyResult copy(File& from, File& to, const std::string& shown_name, std::int32_t block_limit);
+
+    // close_written: closes a file that this run wrote. When the close fails, the write prompt is
+    // asked and false returned: the run is abandoned whatever the answer.
+    bool close_written(File& file);
+
+    RetryChoice& read_choice() { return read_choice_; }
+    RetryChoice& write_choice() { return write_choice_; }
+
+private:
+    ProcedureWindow& window_;
+    std::vector<char> buffer_;
+    std::int64_t bytes_expected_;
+    std::int64_t bytes_done_ = 0;
+    RetryChoice read_choice_ = RetryChoice::Abort;
+    RetryChoice write_choice_ = RetryChoice::Abort;
+};
+
+} // namespace vorlith

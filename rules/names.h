@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorlith {
+
+// How a name is cut into folder and file. Windows names know the backslash and the colon
+// (drive letters, network names); POSIX names know only "/".
+enum class PathStyle { Windows, Posix };
+
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+#endif
+
+// Size of a block: parts are measured in blocks, and figures in status lines are in K.
+inline constexpr std::int64_t kBlockSize = 1024;
+
+// replace_extension: `name` with everything from its last extension's dot on replaced by
+// `extension` (empty, or beginning with its own "."). A dot before the last delimiter belongs to a
+// folder and is kept; a name without an extension gets `extension` appended. Never fails.
+std::string replace_extension(const std::string& name, const std::string& extension,
+                              PathStyle style = kNativePathStyle);
+
+// drive_of_path: the drive part of a Windows name ("D:", or "\\server\share" for a network name),
+// or empty. POSIX names have no drive part: always empty.
+std::string drive_of_path(const std::string& name, PathStyle style = kNativePathStyle);
+
+// is_removable: true when `name` lies on removable media by its text alone: drive A or B for a
+// Windows name; a name under /media/ or /run/media/ for a POSIX name. Asks the system nothing.
+bool is_removable(const std::string& name, PathStyle style = kNativePathStyle);
+
+// part_file_name: the name of part `number` of the set based on `name`: its extension replaced
+// by "." and the number in decimal (no sign, no leading zeros).
+std::string part_file_name(const std::string& name, std::int32_t number, PathStyle style = kNativePathStyle);
+
+// k_figure: a byte count shown in K, the remainder dropped.
+inline std::int64_t k_figure(std::int64_t bytes) { return bytes / kBlockSize; }
+
+// block_count: how many blocks `bytes` fill, a short last block counting as a whole one.
+inline std::int64_t block_count(std::int64_t bytes) { return bytes / kBlockSize + (bytes % kBlockSize != 0); }
+
+} // namespace vorlith

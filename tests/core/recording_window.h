@@ -1,0 +1,42 @@
+#pragma once
+
+#include "rules/procedure_window.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorlith::testing {
+
+// A window double: records what a procedure shows, in order, and answers failure prompts from a
+// script (Cancel once the script runs out). `before_answer` runs before each prompt is answered,
+// so a test can remove the cause of a failure as a user would.
+class RecordingWindow : public ProcedureWindow {
+public:
+    std::vector<std::string> lines;   // the status log
+    std::vector<std::string> events;  // "notice: ...", "prompt: ..." and "line: ..." in order
+    std::vector<std::string> prompts; // failure texts asked
+    std::deque<RetryChoice> answers;
+    std::function<void(const std::string&)> before_answer;
+    std::function<bool(const Progress&)> on_progress;
+
+    void clear_log() override { lines.clear(); }
+    void append_line(const std::string& line) override {
+        lines.push_back(line);
+        events.push_back("line: " + line);
+    }
+    void notice(const std::string& text) override { events.push_back("notice: " + text); }
+    void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override {
+        prompts.push_back(failure_text);
+        events.push_back("prompt: " + failure_text);
+        if (before_answer)
+            before_answer(failure_text);
+        choice = answers.empty() ? RetryChoice::Cancel : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+    }
+    bool progress(const Progress& where) override { return on_progress ? on_progress(where) : true; }
+};
+
+} // namespace vorlith::testing

@@ -1,0 +1,108 @@
+// Splits at the edges of the machine: a disk that fills up, and an input past 2 GiB.
+#include "split/split_procedure.h"
+
+#include "recording_window.h"
+#include "small_disk.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vorlith {
+namespace {
+
+using testing::pattern_bytes;
+using testing::read_file;
+using testing::RecordingWindow;
+using testing::SmallDisk;
+using testing::TempDir;
+using testing::write_file;
+using Lines = std::vector<std::string>;
+
+constexpr std::size_t kDiskSize = 256 * 1024;
+
+TEST(SplitOnAFullDisk, WriteFailureIsPromptedAndAbortAbandonsTheRun) {
+    SmallDisk disk(kDiskSize);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the full-disk case is not run";
+    TempDir dir;
+    write_file(dir / "input.bin", pattern_bytes(300 * 1024));
+    RecordingWindow window;
+    window.answers = {RetryChoice::Abort};
+    const int descriptors = testing::open_descriptor_count();
+
+    EXPECT_EQ(run_split(window, {dir / "input.bin", disk / "data.zip", "0"}), Outcome::Abandoned);
+
+    EXPECT_EQ(window.prompts, Lines{"File Write Error"});
+    EXPECT_EQ(window.lines, Lines{"Copying 300 K bytes..."}) << "a part cut short is never reported as written";
+    EXPECT_TRUE(std::filesystem::exists(disk / "data.1")) << "what was written stays";
+    EXPECT_EQ(testing::open_descriptor_count(), descriptors);
+}
+
+TEST(SplitOnAFullDisk, RetryAfterSpaceIsFreedCompletesThePartExactly) {
+    SmallDisk disk(kDiskSize);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the full-disk case is not run";
+    TempDir dir;
+    const std::string input = pattern_bytes(200 * 1024);
+    write_file(dir / "input.bin", input);
+    write_file(disk / "ballast", pattern_bytes(128 * 1024, 2));
+    RecordingWindow window;
+    window.answers = {RetryChoice::Retry};
+    window.before_answer = [&](const std::string&) { std::filesystem::remove(disk / "ballast"); };
+
+    EXPECT_EQ(run_split(window, {dir / "input.bin", disk / "data.zip", "150"}), Outcome::Finished);
+
+    EXPECT_EQ(window.prompts, Lines{"File Write Error"});
+    EXPECT_EQ(read_file(disk / "data.1") + read_file(disk / "data.2"), input);
+    EXPECT_EQ(window.lines.back(), "Finished! Total of 200 K bytes written.");
+}
+
+// Reads `size` bytes at `offset` of a file.
+std::string bytes_at(const std::string& name, std::int64_t offset, std::size_t size) {
+    std::string bytes(size, '\0');
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    const ssize_t got = ::pread(fd, bytes.data(), size, offset);
+    ::close(fd);
+    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return bytes;
+}
+
+TEST(SplitPast2GiB, PartsAndFiguresAreRight) {
+    constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+    constexpr std::int64_t kSize = 2 * kGiB + 5000;
+    TempDir dir;
+    // A sparse input with marked bytes around each part boundary and at its end.
+    const std::string input = dir / "big.img";
+    const std::string mark = pattern_bytes(8192, 3);
+    {
+        const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_EQ(::ftruncate(fd, kSize), 0);
+        for (std::int64_t at : {std::int64_t{0}, kGiB - 4096, 2 * kGiB - 4096})
+            ASSERT_EQ(::pwrite(fd, mark.data(), mark.size(), at), static_cast<ssize_t>(mark.size()));
+        ::close(fd);
+    }
+    RecordingWindow window;
+
+    EXPECT_EQ(run_split(window, {input, dir / "big.zip", "1048576"}), Outcome::Finished);
+
+    EXPECT_EQ(window.lines, (Lines{"Copying 2097156 K bytes...",
+                                   "File: " + (dir / "big.1") + " written (1048576 K bytes written)",
+                                   "File: " + (dir / "big.2") + " written (1048576 K bytes written)",
+                                   "File: " + (dir / "big.3") + " written (5 K bytes written)",
+                                   "Finished! Total of 2097156 K bytes written."}));
+    EXPECT_EQ(std::filesystem::file_size(dir / "big.1"), kGiB);
+    EXPECT_EQ(std::filesystem::file_size(dir / "big.2"), kGiB);
+    EXPECT_EQ(std::filesystem::file_size(dir / "big.3"), 5000u);
+    EXPECT_EQ(bytes_at(dir / "big.1", 0, 8192), mark);
+    EXPECT_EQ(bytes_at(dir / "big.1", kGiB - 4096, 4096) + bytes_at(dir / "big.2", 0, 4096), mark);
+    EXPECT_EQ(bytes_at(dir / "big.2", kGiB - 4096, 4096) + bytes_at(dir / "big.3", 0, 4096), mark);
+    EXPECT_EQ(bytes_at(dir / "big.3", 4096, 904), std::string(904, '\0'));
+}
+
+} // namespace
+} // namespace vorlith

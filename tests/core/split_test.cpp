@@ -1,0 +1,241 @@
+#include "split/split_procedure.h"
+
+#include "recording_window.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vorlith {
+namespace {
+
+using testing::pattern_bytes;
+using testing::read_file;
+using testing::RecordingWindow;
+using testing::TempDir;
+using testing::write_file;
+using Lines = std::vector<std::string>;
+
+class SplitTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordingWindow window;
+    int descriptors_before = testing::open_descriptor_count();
+
+    Outcome split(const std::string& input, const std::string& output, const std::string& blocks = "1423") {
+        return run_split(window, {input, output, blocks});
+    }
+    void TearDown() override { EXPECT_EQ(testing::open_descriptor_count(), descriptors_before) << "a file stayed open"; }
+};
+
+struct LayoutCase {
+    std::int64_t input_size;
+    const char* blocks;
+    std::vector<std::int64_t> part_sizes;
+    std::vector<int> part_figures;
+    int copying_figure;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.input_size << " bytes, blocks \"" << c.blocks << '"'; }
+
+class SplitLayout : public SplitTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(SplitLayout, WritesThePartsAndTheirLines) {
+    const auto& c = GetParam();
+    const std::string input = pattern_bytes(c.input_size);
+    write_file(dir / "input.bin", input);
+
+    EXPECT_EQ(split(dir / "input.bin", dir / "data.zip", c.blocks), Outcome::Finished);
+
+    Lines expected{"Copying " + std::to_string(c.copying_figure) + " K bytes..."};
+    std::int64_t offset = 0;
+    for (std::size_t i = 0; i < c.part_sizes.size(); ++i) {
+        const std::string part = dir / ("data." + std::to_string(i + 1));
+        expected.push_back("File: " + part + " written (" + std::to_string(c.part_figures[i]) + " K bytes written)");
+        EXPECT_EQ(read_file(part), input.substr(offset, c.part_sizes[i])) << part;
+        offset += c.part_sizes[i];
+    }
+    expected.push_back("Finished! Total of " + std::to_string(c.copying_figure) + " K bytes written.");
+    EXPECT_EQ(window.lines, expected);
+    EXPECT_FALSE(std::filesystem::exists(dir / ("data." + std::to_string(c.part_sizes.size() + 1))));
+    EXPECT_TRUE(window.prompts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Split, SplitLayout,
+    ::testing::Values(LayoutCase{3000000, "1423", {1457152, 1457152, 85696}, {1423, 1423, 84}, 2929},
+                      // a whole number of parts, or a short block that fills the last one: an empty part follows
+                      LayoutCase{1457152, "1423", {1457152, 0}, {1423, 0}, 1423},
+                      LayoutCase{1457147, "1423", {1457147, 0}, {1423, 0}, 1422},
+                      LayoutCase{2500, "1423", {2500}, {3}, 2}, LayoutCase{1500, "1", {1024, 476, 0}, {1, 1, 0}, 1},
+                      LayoutCase{0, "1423", {0}, {0}, 0}, LayoutCase{5000, "0", {5000}, {5}, 4},
+                      LayoutCase{5000, "-5", {5000}, {5}, 4}, LayoutCase{5000, "  $2", {2048, 2048, 904}, {2, 2, 1}, 4},
+                      // parts larger than the transfer buffer, and ten or more parts
+                      LayoutCase{3 << 20, "2000", {2048000, 1097728}, {2000, 1072}, 3072},
+                      LayoutCase{11 * 1024 + 1, "1",
+                                 {1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1, 0},
+                                 {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
+                                 11}));
+
+struct FieldCase {
+    const char* input; // relative to the test folder; "" stays empty
+    const char* output;
+    const char* blocks;
+    const char* line;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+    *out << '"' << c.input << "\", \"" << c.output << "\", \"" << c.blocks << '"';
+}
+
+class SplitFieldErrors : public SplitTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(SplitFieldErrors, ReportsOneLineAndTouchesNoFile) {
+    const auto& c = GetParam();
+    write_file(dir / "input.bin", pattern_bytes(3000));
+    std::filesystem::create_directory(dir / "folder");
+    const auto in_dir = [&](const char* name) { return *name ? dir / name : std::string(); };
+
+    EXPECT_EQ(split(in_dir(c.input), in_dir(c.output), c.blocks), Outcome::Stopped);
+
+    EXPECT_EQ(window.lines, Lines{c.line});
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Split, SplitFieldErrors,
+    ::testing::Values(FieldCase{"input.bin", "", "1423", "Error: you have not specified an output filename."},
+                      FieldCase{"missing", "", "abc", "Error: you have not specified an output filename."},
+                      FieldCase{"input.bin", "data.zip", "1423 ", "Error: Number of blocks not valid."},
+                      FieldCase{"input.bin", "data.zip", "1,423", "Error: Number of blocks not valid."},
+                      FieldCase{"input.bin", "data.zip", "14.5", "Error: Number of blocks not valid."},
+                      FieldCase{"input.bin", "data.zip", "", "Error: Number of blocks not valid."},
+                      FieldCase{"missing", "data.zip", "abc", "Error: Number of blocks not valid."},
+                      FieldCase{"missing", "data.zip", "1423", "Error: Input file does not exist."},
+                      FieldCase{"folder", "data.zip", "1423", "Error: Input file does not exist."},
+                      FieldCase{"", "data.zip", "1423", "Error: Input file does not exist."}));
+
+TEST_F(SplitTest, OutputNameOfBlanksOrTheFieldsInitialTextIsABaseName) {
+    write_file(dir / "input.bin", "abc");
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(split("input.bin", "Output filename"), Outcome::Finished);
+    EXPECT_EQ(read_file(dir / "Output filename.1"), "abc");
+    EXPECT_EQ(split("input.bin", "  "), Outcome::Finished);
+    EXPECT_EQ(read_file(dir / "  .1"), "abc");
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+}
+
+TEST_F(SplitTest, PartNamedLikeTheHeldInputIsRefusedAndTheInputKept) {
+    const std::string input = pattern_bytes(3000);
+    write_file(dir / "data.2", input);
+
+    EXPECT_EQ(split(dir / "data.2", dir / "data.zip", "1"), Outcome::Abandoned);
+
+    EXPECT_EQ(window.prompts, Lines{"File Create Error"});
+    EXPECT_EQ(window.lines, (Lines{"Copying 2 K bytes...", "File: " + (dir / "data.1") + " written (1 K bytes written)"}));
+    EXPECT_EQ(read_file(dir / "data.2"), input);
+
+    // Nothing holds the input any more: the next split opens it at once.
+    window = RecordingWindow();
+    EXPECT_EQ(split(dir / "data.2", dir / "other.zip", "1"), Outcome::Finished);
+}
+
+TEST_F(SplitTest, ReadOnlyPartIsPromptedForEachRetryThenAbandoned) {
+    write_file(dir / "input.bin", pattern_bytes(3000));
+    write_file(dir / "data.1", "old");
+    std::filesystem::permissions(dir / "data.1", std::filesystem::perms::owner_read);
+    window.answers = {RetryChoice::Retry, RetryChoice::Retry, RetryChoice::Retry, RetryChoice::Abort};
+
+    EXPECT_EQ(split(dir / "input.bin", dir / "data.zip"), Outcome::Abandoned);
+
+    EXPECT_EQ(window.prompts, Lines(4, "File Create Error"));
+    EXPECT_EQ(window.lines, Lines{"Copying 2 K bytes..."});
+    EXPECT_EQ(read_file(dir / "data.1"), "old");
+}
+
+TEST_F(SplitTest, CreateRetriedAfterTheCauseIsRemovedGoesOnAsIfNothingFailed) {
+    const std::string input = pattern_bytes(3000);
+    write_file(dir / "input.bin", input);
+    write_file(dir / "data.1", "old");
+    std::filesystem::permissions(dir / "data.1", std::filesystem::perms::owner_read);
+    window.answers = {RetryChoice::Retry};
+    window.before_answer = [&](const std::string&) {
+        std::filesystem::permissions(dir / "data.1", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    };
+
+    EXPECT_EQ(split(dir / "input.bin", dir / "data.zip"), Outcome::Finished);
+
+    EXPECT_EQ(window.lines, (Lines{"Copying 2 K bytes...", "File: " + (dir / "data.1") + " written (3 K bytes written)",
+                                   "Finished! Total of 2 K bytes written."}));
+    EXPECT_EQ(read_file(dir / "data.1"), input);
+}
+
+TEST_F(SplitTest, ExistingPartIsReplacedWithoutAQuestion) {
+    write_file(dir / "input.bin", "new");
+    write_file(dir / "data.1", pattern_bytes(5000));
+    EXPECT_EQ(split(dir / "input.bin", dir / "data.zip"), Outcome::Finished);
+    EXPECT_EQ(read_file(dir / "data.1"), "new");
+    EXPECT_TRUE(window.prompts.empty());
+}
+
+TEST_F(SplitTest, InputThatCannotBeOpenedIsPromptedAndLeavesAnEmptyLog) {
+    write_file(dir / "input.bin", "abc");
+    auto holder = native_file_system().open_read(dir / "input.bin");
+
+    EXPECT_EQ(split(dir / "input.bin", dir / "data.zip"), Outcome::Abandoned);
+
+    EXPECT_EQ(window.prompts, Lines{"File Open Error"});
+    EXPECT_TRUE(window.lines.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.1"));
+}
+
+TEST_F(SplitTest, DisketteNoticeComesBeforeEveryPartIncludingAnEmptyLastOne) {
+    // Windows names on this file system: "A:\data.1" is a file in the current folder.
+    write_file(dir / "input.bin", pattern_bytes(2048));
+    std::filesystem::current_path(dir.path());
+
+    EXPECT_EQ(run_split(window, {"input.bin", R"(A:\data.zip)", "1"}, native_file_system(), PathStyle::Windows),
+              Outcome::Finished);
+
+    EXPECT_EQ(window.events, (Lines{"line: Copying 2 K bytes...",
+                                    "notice: Please insert destination diskette for file:\rA:\\data.1",
+                                    "line: File: A:\\data.1 written (1 K bytes written)",
+                                    "notice: Please insert destination diskette for file:\rA:\\data.2",
+                                    "line: File: A:\\data.2 written (1 K bytes written)",
+                                    "notice: Please insert destination diskette for file:\rA:\\data.3",
+                                    "line: File: A:\\data.3 written (0 K bytes written)",
+                                    "line: Finished! Total of 2 K bytes written."}));
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+}
+
+TEST_F(SplitTest, NoNoticeOffRemovableDrives) {
+    write_file(dir / "input.bin", "abc");
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(run_split(window, {"input.bin", R"(D:\data.zip)", "1"}, native_file_system(), PathStyle::Windows),
+              Outcome::Finished);
+    EXPECT_EQ(run_split(window, {"input.bin", R"(\\b\share\data.zip)", "1"}, native_file_system(), PathStyle::Windows),
+              Outcome::Finished);
+    for (const auto& event : window.events)
+        EXPECT_NE(event.rfind("notice:", 0), 0u) << event;
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+}
+
+TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
+    write_file(dir / "input.bin", pattern_bytes(3 << 20));
+    std::vector<std::int64_t> reported;
+    window.on_progress = [&](const Progress& where) {
+        reported.push_back(where.bytes_done);
+        EXPECT_EQ(where.bytes_expected, 3 << 20);
+        return reported.size() < 2;
+    };
+
+    EXPECT_EQ(split(dir / "input.bin", dir / "data.zip", "0"), Outcome::Abandoned);
+
+    EXPECT_EQ(reported, (std::vector<std::int64_t>{1 << 20, 2 << 20}));
+    EXPECT_EQ(window.lines, Lines{"Copying 3072 K bytes..."});
+}
+
+} // namespace
+} // namespace vorlith

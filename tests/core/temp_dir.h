@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace vorlith::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The test data of `size` bytes: a pattern that differs from block to block and from run to run
+// of the same offset, so a misplaced block shows.
+std::string pattern_bytes(std::int64_t size, unsigned seed = 1);
+void write_file(const std::string& name, const std::string& bytes);
+std::string read_file(const std::string& name);
+// How many file descriptors this process holds open.
+int open_descriptor_count();
+
+} // namespace vorlith::testing
