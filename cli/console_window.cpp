@@ -10,7 +10,9 @@ ConsoleWindow::ConsoleWindow(std::string prompt_suffix, std::istream& answers, s
                              std::ostream& questions)
     : prompt_suffix_(std::move(prompt_suffix)), answers_(answers), log_(log), questions_(questions) {}
 
-void ConsoleWindow::append_line(const std::string& line) { log_ << line << '\n' << std::flush; }
+void ConsoleWindow::append_line(const std::string& line) {
+    log_ << line << '\n' << std::flush;
+}
 
 void ConsoleWindow::notice(const std::string& text) {
     std::string shown = text;

@@ -28,7 +28,9 @@ int usage(std::ostream& out, int status) {
     return status;
 }
 
-int exit_status(vorlith::Outcome outcome) { return outcome == vorlith::Outcome::Finished ? 0 : 1; }
+int exit_status(vorlith::Outcome outcome) {
+    return outcome == vorlith::Outcome::Finished ? 0 : 1;
+}
 
 } // namespace
 

@@ -131,7 +131,6 @@ public:
             throw EFCreateError(reason("Cannot create file", name, errno));
         return file;
     }
-
 };
 } // namespace
 

@@ -8,7 +8,9 @@ bool is_delimiter(char c, PathStyle style) {
     return style == PathStyle::Windows ? (c == '\\' || c == ':') : c == '/';
 }
 
-bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool starts_with(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 } // namespace
 

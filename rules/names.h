@@ -37,9 +37,13 @@ bool is_removable(const std::string& name, PathStyle style = kNativePathStyle);
 std::string part_file_name(const std::string& name, std::int32_t number, PathStyle style = kNativePathStyle);
 
 // k_figure: a byte count shown in K, the remainder dropped.
-inline std::int64_t k_figure(std::int64_t bytes) { return bytes / kBlockSize; }
+inline std::int64_t k_figure(std::int64_t bytes) {
+    return bytes / kBlockSize;
+}
 
 // block_count: how many blocks `bytes` fill, a short last block counting as a whole one.
-inline std::int64_t block_count(std::int64_t bytes) { return bytes / kBlockSize + (bytes % kBlockSize != 0); }
+inline std::int64_t block_count(std::int64_t bytes) {
+    return bytes / kBlockSize + (bytes % kBlockSize != 0);
+}
 
 } // namespace vorlith

@@ -34,7 +34,27 @@ check "abandoned status" 1 $status
 check "abandoned lines" "Copying 2 K bytes..." "$out"
 check "prompt" "File Create Error Try again? [R]etry, [A]bort, [C]ancel? " "$(cat "$dir/err")"
 
+rm -f "$dir"/data.{2,3,4} # left from the first split; they would extend the set
+out=$("$cli" join "$dir/data.3" "$dir/joined.bin" </dev/null); status=$?
+check "join status" 0 $status
+check "join lines" "Writing file: $dir/joined.bin
+File part: $dir/data.1 read (2 K bytes).
+Output file: $dir/joined.bin written (2 K bytes)." "$out"
+cmp -s "$dir/input.bin" "$dir/joined.bin"; check "joined equals input" 0 $?
+
+out=$("$cli" join "" "$dir/none.bin" </dev/null); status=$?
+check "join empty field" "1 " "$status $out"
+out=$("$cli" join "$dir/missing.1" "$dir/none.bin" </dev/null); status=$?
+check "join missing part 1" "1 Error: Part 1 file does not exist." "$status $out"
+[ -e "$dir/none.bin" ]; check "no output created" 1 $?
+
+chmod a-w "$dir/joined.bin"
+out=$("$cli" join "$dir/data.1" "$dir/joined.bin" </dev/null 2>"$dir/err"); status=$?
+check "join prompt cancelled by end of input" "1 " "$status $out"
+check "join prompt" "File Create Error File access error. Try again? [R]etry, [A]bort, [C]ancel? " "$(head -c 80 "$dir/err")"
+
 "$cli" >/dev/null 2>&1; check "no arguments" 2 $?
+"$cli" join a >/dev/null 2>&1; check "join too few" 2 $?
 "$cli" split a >/dev/null 2>&1; check "too few" 2 $?
 "$cli" split a b c d >/dev/null 2>&1; check "too many" 2 $?
 "$cli" --help | grep -q "vorlith-cli split INPUT OUTPUT"; check "help" 0 $?

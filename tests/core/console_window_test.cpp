@@ -17,8 +17,8 @@ struct Console {
 TEST(ConsoleWindow, PromptAnswersFromOneLineEach) {
     Console console("r\nA\nR\r\nx\n\n");
     RetryChoice choice = RetryChoice::Abort;
-    const RetryChoice expected[] = {RetryChoice::Retry, RetryChoice::Abort, RetryChoice::Retry, RetryChoice::Cancel,
-                                    RetryChoice::Cancel, RetryChoice::Cancel /* end of input */};
+    const RetryChoice expected[] = {RetryChoice::Retry,  RetryChoice::Abort,  RetryChoice::Retry,
+                                    RetryChoice::Cancel, RetryChoice::Cancel, RetryChoice::Cancel /* end of input */};
     for (RetryChoice answer : expected) {
         console.window.Handle_IOError("File Create Error", choice);
         EXPECT_EQ(choice, answer);

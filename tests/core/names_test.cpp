@@ -12,7 +12,9 @@ struct ReplaceCase {
     const char* expected;
 };
 
-void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.name << " + \"" << c.extension << '"'; }
+void PrintTo(const ReplaceCase& c, std::ostream* out) {
+    *out << c.name << " + \"" << c.extension << '"';
+}
 
 class ReplaceExtension : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -26,24 +28,23 @@ constexpr auto P = PathStyle::Posix;
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ReplaceExtension,
-    ::testing::Values(ReplaceCase{W, R"(D:\work\data.zip)", ".1", R"(D:\work\data.1)"},
-                      ReplaceCase{W, R"(D:\work\data.1)", ".2", R"(D:\work\data.2)"},
-                      ReplaceCase{W, "data", ".1", "data.1"}, ReplaceCase{W, "data.tar.gz", ".1", "data.tar.1"},
-                      ReplaceCase{W, "data.", ".1", "data.1"},
-                      ReplaceCase{W, R"(D:\my.dir\data)", ".1", R"(D:\my.dir\data.1)"},
-                      ReplaceCase{W, "D:/my.dir/data", ".1", "D:/my.1"}, ReplaceCase{W, ".profile", ".1", ".1"},
-                      ReplaceCase{W, R"(D:\work\data.zip)", "", R"(D:\work\data)"},
-                      ReplaceCase{W, "a:x.zip", ".3", "a:x.3"}, ReplaceCase{W, "a:", ".3", "a:.3"},
-                      ReplaceCase{W, "Output filename", ".1", "Output filename.1"},
-                      ReplaceCase{W, "", ".1", ".1"}, ReplaceCase{W, "", "", ""},
-                      // POSIX: "/" is the delimiter; backslashes and colons are ordinary characters.
-                      ReplaceCase{P, "/home/u/v1.2/data.zip", ".1", "/home/u/v1.2/data.1"},
-                      ReplaceCase{P, "/home/u/v1.2/data", ".1", "/home/u/v1.2/data.1"},
-                      ReplaceCase{P, "/home/u/data.tar.gz", ".10", "/home/u/data.tar.10"},
-                      ReplaceCase{P, R"(dir\my.dir\data)", ".1", R"(dir\my.1)"},
-                      ReplaceCase{P, "/tmp/.profile", ".1", "/tmp/.1"}, ReplaceCase{P, "/tmp/data.", ".1", "/tmp/data.1"},
-                      ReplaceCase{P, "/srv/disk.img", "", "/srv/disk"}, ReplaceCase{P, "/srv.d/notes", "", "/srv.d/notes"},
-                      ReplaceCase{P, "/home/ü.d/bäckup.zip", ".1", "/home/ü.d/bäckup.1"}));
+    ::testing::Values(
+        ReplaceCase{W, R"(D:\work\data.zip)", ".1", R"(D:\work\data.1)"},
+        ReplaceCase{W, R"(D:\work\data.1)", ".2", R"(D:\work\data.2)"}, ReplaceCase{W, "data", ".1", "data.1"},
+        ReplaceCase{W, "data.tar.gz", ".1", "data.tar.1"}, ReplaceCase{W, "data.", ".1", "data.1"},
+        ReplaceCase{W, R"(D:\my.dir\data)", ".1", R"(D:\my.dir\data.1)"},
+        ReplaceCase{W, "D:/my.dir/data", ".1", "D:/my.1"}, ReplaceCase{W, ".profile", ".1", ".1"},
+        ReplaceCase{W, R"(D:\work\data.zip)", "", R"(D:\work\data)"}, ReplaceCase{W, "a:x.zip", ".3", "a:x.3"},
+        ReplaceCase{W, "a:", ".3", "a:.3"}, ReplaceCase{W, "Output filename", ".1", "Output filename.1"},
+        ReplaceCase{W, "", ".1", ".1"}, ReplaceCase{W, "", "", ""},
+        // POSIX: "/" is the delimiter; backslashes and colons are ordinary characters.
+        ReplaceCase{P, "/home/u/v1.2/data.zip", ".1", "/home/u/v1.2/data.1"},
+        ReplaceCase{P, "/home/u/v1.2/data", ".1", "/home/u/v1.2/data.1"},
+        ReplaceCase{P, "/home/u/data.tar.gz", ".10", "/home/u/data.tar.10"},
+        ReplaceCase{P, R"(dir\my.dir\data)", ".1", R"(dir\my.1)"}, ReplaceCase{P, "/tmp/.profile", ".1", "/tmp/.1"},
+        ReplaceCase{P, "/tmp/data.", ".1", "/tmp/data.1"}, ReplaceCase{P, "/srv/disk.img", "", "/srv/disk"},
+        ReplaceCase{P, "/srv.d/notes", "", "/srv.d/notes"},
+        ReplaceCase{P, "/home/ü.d/bäckup.zip", ".1", "/home/ü.d/bäckup.1"}));
 
 struct DriveCase {
     PathStyle style;
@@ -52,7 +53,9 @@ struct DriveCase {
     bool removable;
 };
 
-void PrintTo(const DriveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DriveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DriveOfPath : public ::testing::TestWithParam<DriveCase> {};
 

@@ -90,11 +90,11 @@ TEST(SplitPast2GiB, PartsAndFiguresAreRight) {
 
     EXPECT_EQ(run_split(window, {input, dir / "big.zip", "1048576"}), Outcome::Finished);
 
-    EXPECT_EQ(window.lines, (Lines{"Copying 2097156 K bytes...",
-                                   "File: " + (dir / "big.1") + " written (1048576 K bytes written)",
-                                   "File: " + (dir / "big.2") + " written (1048576 K bytes written)",
-                                   "File: " + (dir / "big.3") + " written (5 K bytes written)",
-                                   "Finished! Total of 2097156 K bytes written."}));
+    EXPECT_EQ(window.lines,
+              (Lines{"Copying 2097156 K bytes...", "File: " + (dir / "big.1") + " written (1048576 K bytes written)",
+                     "File: " + (dir / "big.2") + " written (1048576 K bytes written)",
+                     "File: " + (dir / "big.3") + " written (5 K bytes written)",
+                     "Finished! Total of 2097156 K bytes written."}));
     EXPECT_EQ(std::filesystem::file_size(dir / "big.1"), kGiB);
     EXPECT_EQ(std::filesystem::file_size(dir / "big.2"), kGiB);
     EXPECT_EQ(std::filesystem::file_size(dir / "big.3"), 5000u);

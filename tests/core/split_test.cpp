@@ -26,7 +26,9 @@ protected:
     Outcome split(const std::string& input, const std::string& output, const std::string& blocks = "1423") {
         return run_split(window, {input, output, blocks});
     }
-    void TearDown() override { EXPECT_EQ(testing::open_descriptor_count(), descriptors_before) << "a file stayed open"; }
+    void TearDown() override {
+        EXPECT_EQ(testing::open_descriptor_count(), descriptors_before) << "a file stayed open";
+    }
 };
 
 struct LayoutCase {
@@ -37,7 +39,9 @@ struct LayoutCase {
     int copying_figure;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.input_size << " bytes, blocks \"" << c.blocks << '"'; }
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.input_size << " bytes, blocks \"" << c.blocks << '"';
+}
 
 class SplitLayout : public SplitTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -73,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{5000, "-5", {5000}, {5}, 4}, LayoutCase{5000, "  $2", {2048, 2048, 904}, {2, 2, 1}, 4},
                       // parts larger than the transfer buffer, and ten or more parts
                       LayoutCase{3 << 20, "2000", {2048000, 1097728}, {2000, 1072}, 3072},
-                      LayoutCase{11 * 1024 + 1, "1",
+                      LayoutCase{11 * 1024 + 1,
+                                 "1",
                                  {1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1, 0},
                                  {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
                                  11}));
@@ -133,7 +138,8 @@ TEST_F(SplitTest, PartNamedLikeTheHeldInputIsRefusedAndTheInputKept) {
     EXPECT_EQ(split(dir / "data.2", dir / "data.zip", "1"), Outcome::Abandoned);
 
     EXPECT_EQ(window.prompts, Lines{"File Create Error"});
-    EXPECT_EQ(window.lines, (Lines{"Copying 2 K bytes...", "File: " + (dir / "data.1") + " written (1 K bytes written)"}));
+    EXPECT_EQ(window.lines,
+              (Lines{"Copying 2 K bytes...", "File: " + (dir / "data.1") + " written (1 K bytes written)"}));
     EXPECT_EQ(read_file(dir / "data.2"), input);
 
     // Nothing holds the input any more: the next split opens it at once.
@@ -199,14 +205,14 @@ TEST_F(SplitTest, DisketteNoticeComesBeforeEveryPartIncludingAnEmptyLastOne) {
     EXPECT_EQ(run_split(window, {"input.bin", R"(A:\data.zip)", "1"}, native_file_system(), PathStyle::Windows),
               Outcome::Finished);
 
-    EXPECT_EQ(window.events, (Lines{"line: Copying 2 K bytes...",
-                                    "notice: Please insert destination diskette for file:\rA:\\data.1",
-                                    "line: File: A:\\data.1 written (1 K bytes written)",
-                                    "notice: Please insert destination diskette for file:\rA:\\data.2",
-                                    "line: File: A:\\data.2 written (1 K bytes written)",
-                                    "notice: Please insert destination diskette for file:\rA:\\data.3",
-                                    "line: File: A:\\data.3 written (0 K bytes written)",
-                                    "line: Finished! Total of 2 K bytes written."}));
+    EXPECT_EQ(
+        window.events,
+        (Lines{"line: Copying 2 K bytes...", "notice: Please insert destination diskette for file:\rA:\\data.1",
+               "line: File: A:\\data.1 written (1 K bytes written)",
+               "notice: Please insert destination diskette for file:\rA:\\data.2",
+               "line: File: A:\\data.2 written (1 K bytes written)",
+               "notice: Please insert destination diskette for file:\rA:\\data.3",
+               "line: File: A:\\data.3 written (0 K bytes written)", "line: Finished! Total of 2 K bytes written."}));
     std::filesystem::current_path(std::filesystem::temp_directory_path());
 }
 

@@ -1,0 +1,236 @@
+#include "join/join_procedure.h"
+
+#include "recording_window.h"
+#include "small_disk.h"
+#include "split/split_procedure.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace vorlith {
+namespace {
+
+using testing::pattern_bytes;
+using testing::read_file;
+using testing::RecordingWindow;
+using testing::TempDir;
+using testing::write_file;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class JoinTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordingWindow window;
+    int descriptors_before = testing::open_descriptor_count();
+
+    Outcome join(const std::string& part1, const std::string& output) { return run_join(window, {part1, output}); }
+    // Writes the parts data.1, data.2, ... with the given contents.
+    void write_parts(const Lines& parts) {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            write_file(dir / ("data." + std::to_string(i + 1)), parts[i]);
+    }
+    std::string part_line(int number, int figure) {
+        return "File part: " + (dir / ("data." + std::to_string(number))) + " read (" + std::to_string(figure) +
+               " K bytes).";
+    }
+    void TearDown() override {
+        EXPECT_EQ(testing::open_descriptor_count(), descriptors_before) << "a file stayed open";
+    }
+};
+
+TEST_F(JoinTest, RebuildsTheSplitInputWithOneLinePerPart) {
+    const std::string input = pattern_bytes(3000000);
+    write_parts({input.substr(0, 1457152), input.substr(1457152, 1457152), input.substr(2914304)});
+
+    EXPECT_EQ(join(dir / "data.1", dir / "out.zip"), Outcome::Finished);
+
+    EXPECT_EQ(window.lines,
+              (Lines{"Writing file: " + (dir / "out.zip"), part_line(1, 1423), part_line(2, 1423), part_line(3, 83),
+                     "Output file: " + (dir / "out.zip") + " written (2929 K bytes)."}));
+    EXPECT_EQ(read_file(dir / "out.zip"), input);
+}
+
+class JoinFromAnyName : public JoinTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(JoinFromAnyName, AlwaysStartsAtPartOne) {
+    write_parts({"one", "two", "three"});
+    EXPECT_EQ(join(dir / GetParam(), dir / "out.bin"), Outcome::Finished);
+    EXPECT_EQ(read_file(dir / "out.bin"), "onetwothree");
+}
+
+INSTANTIATE_TEST_SUITE_P(Join, JoinFromAnyName, ::testing::Values("data.1", "data.3", "data.zip", "data"));
+
+TEST_F(JoinTest, EmptyPartsGetTheirLineAndFiguresDropTheirOwnRemainder) {
+    write_parts({std::string(700, 'a'), std::string(700, 'b'), ""});
+
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Finished);
+
+    EXPECT_EQ(window.lines, (Lines{"Writing file: " + (dir / "out.bin"), part_line(1, 0), part_line(2, 0),
+                                   part_line(3, 0), "Output file: " + (dir / "out.bin") + " written (1 K bytes)."}));
+    EXPECT_EQ(read_file(dir / "out.bin"), std::string(700, 'a') + std::string(700, 'b'));
+}
+
+TEST_F(JoinTest, GapInTheNumberingEndsTheSet) {
+    write_parts({"one", "two"});
+    write_file(dir / "data.4", "four");
+
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Finished);
+
+    EXPECT_EQ(window.lines.size(), 4u);
+    EXPECT_EQ(read_file(dir / "out.bin"), "onetwo");
+}
+
+TEST_F(JoinTest, EmptyFieldStopsWithAnEmptyLogAndNoFile) {
+    write_parts({"one"});
+    window.lines = {"typed by the user"};
+    for (const JoinFields& fields :
+         {JoinFields{"", dir / "out.bin"}, JoinFields{dir / "data.1", ""}, JoinFields{"", ""}}) {
+        EXPECT_EQ(run_join(window, fields), Outcome::Stopped);
+        EXPECT_TRUE(window.lines.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.bin"));
+}
+
+TEST_F(JoinTest, MissingPartOneIsReportedAndNoOutputIsCreated) {
+    fs::current_path(dir.path());
+    EXPECT_EQ(join("Part 1 filename", dir / "out.bin"), Outcome::Stopped);
+    EXPECT_EQ(window.lines, Lines{"Error: Part 1 file does not exist."});
+    fs::create_directory(dir / "folder.1");
+    EXPECT_EQ(join(dir / "folder.1", dir / "out.bin"), Outcome::Stopped);
+    EXPECT_EQ(window.lines, Lines{"Error: Part 1 file does not exist."});
+    EXPECT_FALSE(fs::exists(dir / "out.bin"));
+    fs::current_path(fs::temp_directory_path());
+}
+
+TEST_F(JoinTest, ExistingOutputIsReplacedWithoutAQuestion) {
+    write_parts({"new"});
+    write_file(dir / "out.bin", pattern_bytes(5000));
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Finished);
+    EXPECT_EQ(read_file(dir / "out.bin"), "new");
+    EXPECT_TRUE(window.prompts.empty());
+}
+
+TEST_F(JoinTest, OutputThatIsAPartIsRefusedBeforeAnythingIsEmptied) {
+    write_parts({"one", "two", "three"});
+    fs::create_hard_link(dir / "data.2", dir / "link.bin");
+
+    for (const char* output : {"data.1", "data.3", "link.bin"}) {
+        EXPECT_EQ(join(dir / "data.1", dir / output), Outcome::Stopped) << output;
+        EXPECT_EQ(window.lines, Lines{"Error: Output file is one of the part files."}) << output;
+    }
+    EXPECT_EQ(read_file(dir / "data.1") + read_file(dir / "data.2") + read_file(dir / "data.3"), "onetwothree");
+}
+
+TEST_F(JoinTest, OutputThatCannotBeCreatedIsPromptedAndRetriedOnceTheCauseIsGone) {
+    write_parts({"one"});
+    write_file(dir / "out.bin", "old");
+    fs::permissions(dir / "out.bin", fs::perms::owner_read);
+
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Abandoned);
+    EXPECT_EQ(window.prompts, Lines{"File Create Error"});
+    EXPECT_TRUE(window.lines.empty());
+    EXPECT_EQ(read_file(dir / "out.bin"), "old");
+
+    window = RecordingWindow();
+    window.answers = {RetryChoice::Retry};
+    window.before_answer = [&](const std::string&) {
+        fs::permissions(dir / "out.bin", fs::perms::owner_write, fs::perm_options::add);
+    };
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Finished);
+    EXPECT_EQ(window.lines.front(), "Writing file: " + (dir / "out.bin"));
+    EXPECT_EQ(read_file(dir / "out.bin"), "one");
+}
+
+TEST_F(JoinTest, PartThatCannotBeOpenedAbandonsWithThePartsJoinedSoFar) {
+    write_parts({"one", "two"});
+    auto holder = native_file_system().open_read(dir / "data.2");
+
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Abandoned);
+
+    EXPECT_EQ(window.prompts, Lines{"File Open Error"});
+    EXPECT_EQ(window.lines, (Lines{"Writing file: " + (dir / "out.bin"), part_line(1, 0)}));
+    holder.reset();
+    EXPECT_EQ(read_file(dir / "out.bin"), "one");
+}
+
+TEST_F(JoinTest, DisketteNoticeBeforeEachPartAndOnceAfterTheLast) {
+    // Windows names on this file system: "A:\data.1" is a file in the current folder.
+    fs::current_path(dir.path());
+    write_file(R"(A:\data.1)", "one");
+    write_file(R"(A:\data.2)", "two");
+
+    EXPECT_EQ(run_join(window, {R"(A:\data.1)", "out.bin"}, native_file_system(), PathStyle::Windows),
+              Outcome::Finished);
+
+    const auto notice = [](const char* part) {
+        return std::string("notice: Please insert diskette containing file:\r") + part +
+               "\rJust hit OK when last part has been processed.";
+    };
+    EXPECT_EQ(window.events, (Lines{notice(R"(A:\data.1)"), "line: Writing file: out.bin",
+                                    R"(line: File part: A:\data.1 read (0 K bytes).)", notice(R"(A:\data.2)"),
+                                    R"(line: File part: A:\data.2 read (0 K bytes).)", notice(R"(A:\data.3)"),
+                                    "line: Output file: out.bin written (0 K bytes)."}));
+    EXPECT_EQ(read_file("out.bin"), "onetwo");
+
+    // The notice comes before the existence test of part 1, too; names off A and B bring none.
+    window = RecordingWindow();
+    EXPECT_EQ(run_join(window, {R"(b:\none.1)", "x.bin"}, native_file_system(), PathStyle::Windows), Outcome::Stopped);
+    EXPECT_EQ(window.events.size(), 2u);
+    window = RecordingWindow();
+    write_file(R"(D:\data.1)", "d");
+    EXPECT_EQ(run_join(window, {R"(D:\data.1)", R"(A:\out.bin)"}, native_file_system(), PathStyle::Windows),
+              Outcome::Finished);
+    for (const auto& event : window.events)
+        EXPECT_NE(event.rfind("notice:", 0), 0u) << event;
+    fs::current_path(fs::temp_directory_path());
+}
+
+// Any input, any part size: the join of what the split wrote is the input, from any name of the set.
+TEST(SplitThenJoin, RoundTripsForRandomSizesAndPartSizes) {
+    std::mt19937 random(20261215);
+    const std::int64_t sizes[] = {0, 1, 1023, 1024, 1025, 4095, 4096, 1457152, 1457153, 3 << 20};
+    const char* blocks[] = {"1", "2", "3", "0", "-7", "1423", "1024", "$400"};
+    for (int round = 0; round < 24; ++round) {
+        TempDir dir;
+        const std::int64_t size = round < 10 ? sizes[round] : static_cast<std::int64_t>(random() % (5 << 20));
+        const char* n = blocks[random() % std::size(blocks)];
+        const std::string input = pattern_bytes(size, round);
+        write_file(dir / "input.bin", input);
+        RecordingWindow window;
+        ASSERT_EQ(run_split(window, {dir / "input.bin", dir / "set.zip", n}), Outcome::Finished);
+        for (const char* name : {"set.1", "set.zip", "set"}) {
+            ASSERT_EQ(run_join(window, {dir / name, dir / "out.bin"}), Outcome::Finished);
+            ASSERT_EQ(read_file(dir / "out.bin"), input) << size << " bytes, blocks " << n << ", from " << name;
+        }
+    }
+}
+
+TEST(JoinOnAFullDisk, WriteFailureIsPromptedAndRetryAfterSpaceIsFreedCompletesTheOutput) {
+    testing::SmallDisk disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the full-disk case is not run";
+    TempDir dir;
+    const std::string input = pattern_bytes(200 * 1024);
+    write_file(dir / "data.1", input.substr(0, 100 * 1024));
+    write_file(dir / "data.2", input.substr(100 * 1024));
+    write_file(disk / "ballast", pattern_bytes(128 * 1024, 2));
+
+    RecordingWindow abort_window;
+    EXPECT_EQ(run_join(abort_window, {dir / "data.1", disk / "out.bin"}), Outcome::Abandoned);
+    EXPECT_EQ(abort_window.prompts, Lines{"File Write Error"});
+    EXPECT_EQ(abort_window.lines.size(), 2u) << "the line of part 1, nothing after the failure";
+
+    RecordingWindow window;
+    window.answers = {RetryChoice::Retry};
+    window.before_answer = [&](const std::string&) { fs::remove(disk / "ballast"); };
+    EXPECT_EQ(run_join(window, {dir / "data.1", disk / "out.bin"}), Outcome::Finished);
+    EXPECT_EQ(window.prompts, Lines{"File Write Error"});
+    EXPECT_EQ(read_file(disk / "out.bin"), input);
+}
+
+} // namespace
+} // namespace vorlith
