@@ -20,6 +20,11 @@ public:
     // write: stores at least one of the `size` (> 0) bytes of `data` at the current position and
     // returns how many; a caller continues a short write. EFilerError when nothing can be stored.
     virtual std::size_t write(const char* data, std::size_t size) = 0;
+    // copy_to: moves up to `size` (> 0) bytes from this file's position to `target`'s inside the
+    // system, without passing them through the program, and returns how many (0 at the end of this
+    // file). Nothing when the system cannot copy between these two files, or when it fails: the
+    // caller then reads and writes itself, and the failure is raised for the file it belongs to.
+    virtual std::optional<std::size_t> copy_to(File& /*target*/, std::size_t /*size*/) { return std::nullopt; }
     // size: the file's length in bytes.
     virtual std::int64_t size() = 0;
     // close: flushes what the system still holds (to the device itself for files created with

@@ -31,6 +31,9 @@ class PosixFile final : public File {
 public:
     PosixFile(int fd, std::string name, bool flush_to_device)
         : fd_(fd), name_(std::move(name)), flush_to_device_(flush_to_device) {}
+    // Only regular files on both ends copy inside the system: special files may report a length
+    // of 0 and copy nothing.
+    void set_regular(bool regular) { regular_ = regular; }
     ~PosixFile() override {
         if (fd_ >= 0)
             ::close(fd_);
@@ -60,6 +63,19 @@ public:
         }
     }
 
+    std::optional<std::size_t> copy_to(File& target, std::size_t size) override {
+        auto* other = dynamic_cast<PosixFile*>(&target);
+        if (!other || !regular_ || !other->regular_)
+            return std::nullopt;
+        for (;;) {
+            const ssize_t n = ::copy_file_range(fd_, nullptr, other->fd_, nullptr, size, 0);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                return std::nullopt;
+        }
+    }
+
     std::int64_t size() override {
         struct stat st {};
         if (::fstat(fd_, &st) != 0)
@@ -83,6 +99,7 @@ private:
     int fd_;
     std::string name_;
     bool flush_to_device_;
+    bool regular_ = false;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -109,6 +126,7 @@ public:
         if (!lock_exclusively(fd))
             throw EFOpenError(reason("Cannot open file", name, errno));
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        file->set_regular(S_ISREG(st.st_mode));
         return file;
     }
 
@@ -129,6 +147,7 @@ public:
             throw EFCreateError(reason("Cannot create file", name, errno));
         if (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
             throw EFCreateError(reason("Cannot create file", name, errno));
+        file->set_regular(S_ISREG(st.st_mode));
         return file;
     }
 };

@@ -6,6 +6,7 @@
 #include "rules/names.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vorlith {
 
@@ -20,21 +21,50 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
         if (byte_limit > 0)
             wanted = static_cast<std::size_t>(std::min<std::int64_t>(wanted, byte_limit - result.bytes));
 
-        // A read stops short only at the end of the source, so that every block but the last is
-        // whole; a retried read goes on where the failed one stopped.
+        const std::optional<std::size_t> moved = move(from, to, wanted);
+        if (!moved)
+            return {result.bytes, CopyEnd::Abandoned};
+        const auto count = static_cast<std::int64_t>(*moved);
+        result.bytes = checked_add(result.bytes, count);
+        bytes_done_ = checked_add(bytes_done_, count);
+        if (count > 0 && !window_.progress(Progress{shown_name, bytes_done_, bytes_expected_}))
+            return {result.bytes, CopyEnd::Abandoned};
+        // A part is full once it holds its blocks, even when the source ended inside the last one.
+        if (count > 0 && byte_limit > 0 && block_count(result.bytes) * kBlockSize >= byte_limit)
+            return {result.bytes, CopyEnd::PartFull};
+        if (*moved < wanted)
+            return {result.bytes, CopyEnd::SourceEnded};
+    }
+}
+
+std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t wanted) {
+    std::size_t moved = 0;
+    // The system copies inside itself where it can; any trouble there falls back to the buffer for
+    // the rest of the run, whose reads and writes then meet the failure and name the right file.
+    while (copy_inside_system_ && moved < wanted) {
+        const std::optional<std::size_t> n = from.copy_to(to, wanted - moved);
+        if (!n)
+            copy_inside_system_ = false;
+        else if (*n == 0)
+            return moved;
+        else
+            moved += *n;
+    }
+    while (moved < wanted) {
+        // A read stops short only at the end of the source, so every block but the last is whole;
+        // a retried read goes on where the failed one stopped.
+        const std::size_t chunk = std::min(buffer_.size(), wanted - moved);
         std::size_t got = 0;
         bool source_ended = false;
         const bool read_ok = guarded<EFilerError>(window_, read_choice_, kReadTexts, [&] {
-            while (got < wanted && !source_ended) {
-                const std::size_t n = from.read(buffer_.data() + got, wanted - got);
+            while (got < chunk && !source_ended) {
+                const std::size_t n = from.read(buffer_.data() + got, chunk - got);
                 source_ended = n == 0;
                 got += n;
             }
         });
         if (!read_ok)
-            return {result.bytes, CopyEnd::Abandoned};
-        if (got == 0)
-            return {result.bytes, CopyEnd::SourceEnded};
+            return std::nullopt;
 
         // A retried write stores what the failed one left over, so no byte is written twice.
         std::size_t put = 0;
@@ -43,16 +73,12 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
                 put += to.write(buffer_.data() + put, got - put);
         });
         if (!write_ok)
-            return {result.bytes, CopyEnd::Abandoned};
-
-        const auto moved = static_cast<std::int64_t>(got);
-        result.bytes = checked_add(result.bytes, moved);
-        bytes_done_ = checked_add(bytes_done_, moved);
-        if (!window_.progress(Progress{shown_name, bytes_done_, bytes_expected_}))
-            return {result.bytes, CopyEnd::Abandoned};
-        if (byte_limit > 0 && block_count(result.bytes) * kBlockSize >= byte_limit)
-            return {result.bytes, CopyEnd::PartFull};
+            return std::nullopt;
+        moved += got;
+        if (source_ended)
+            break;
     }
+    return moved;
 }
 
 bool BlockCopier::close_written(File& file) {

@@ -4,6 +4,7 @@
 #include "rules/procedure_window.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,16 @@ public:
     RetryChoice& write_choice() { return write_choice_; }
 
 private:
+    // move: moves up to `wanted` bytes, fewer only when `from` ends; nothing when abandoned.
+    std::optional<std::size_t> move(File& from, File& to, std::size_t wanted);
+
     ProcedureWindow& window_;
     std::vector<char> buffer_;
     std::int64_t bytes_expected_;
     std::int64_t bytes_done_ = 0;
     RetryChoice read_choice_ = RetryChoice::Abort;
     RetryChoice write_choice_ = RetryChoice::Abort;
+    bool copy_inside_system_ = true;
 };
 
 } // namespace vorlith
