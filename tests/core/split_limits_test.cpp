@@ -1,5 +1,7 @@
-// Splits at the edges of the machine: a disk that fills up, and an input past 2 GiB.
+// Splits and joins at the edges of the machine: a disk that fills up, and files past 2 GiB.
 #include "split/split_procedure.h"
+
+#include "join/join_procedure.h"
 
 #include "recording_window.h"
 #include "small_disk.h"
@@ -72,7 +74,7 @@ std::string bytes_at(const std::string& name, std::int64_t offset, std::size_t s
     return bytes;
 }
 
-TEST(SplitPast2GiB, PartsAndFiguresAreRight) {
+TEST(SplitAndJoinPast2GiB, PartsOutputAndFiguresAreRight) {
     constexpr std::int64_t kGiB = std::int64_t{1} << 30;
     constexpr std::int64_t kSize = 2 * kGiB + 5000;
     TempDir dir;
@@ -102,6 +104,13 @@ TEST(SplitPast2GiB, PartsAndFiguresAreRight) {
     EXPECT_EQ(bytes_at(dir / "big.1", kGiB - 4096, 4096) + bytes_at(dir / "big.2", 0, 4096), mark);
     EXPECT_EQ(bytes_at(dir / "big.2", kGiB - 4096, 4096) + bytes_at(dir / "big.3", 0, 4096), mark);
     EXPECT_EQ(bytes_at(dir / "big.3", 4096, 904), std::string(904, '\0'));
+
+    window = RecordingWindow();
+    EXPECT_EQ(run_join(window, {dir / "big.1", dir / "joined.img"}), Outcome::Finished);
+    EXPECT_EQ(window.lines.back(), "Output file: " + (dir / "joined.img") + " written (2097156 K bytes).");
+    EXPECT_EQ(std::filesystem::file_size(dir / "joined.img"), static_cast<std::uintmax_t>(kSize));
+    for (std::int64_t at : {std::int64_t{0}, kGiB - 4096, 2 * kGiB - 4096})
+        EXPECT_EQ(bytes_at(dir / "joined.img", at, 8192), mark) << at;
 }
 
 } // namespace
