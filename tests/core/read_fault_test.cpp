@@ -98,7 +98,8 @@ TEST_P(ReadFaultTest, AbortAbandonsAfterTheFinishedPartsWithEveryFileClosed) {
     EXPECT_EQ(testing::open_descriptor_count(), descriptors) << "a file stayed open";
     EXPECT_EQ(window.prompts, Lines{"File Read Error"});
     ASSERT_LE(GetParam().lines_kept, clean.size());
-    EXPECT_EQ(window.lines, Lines(clean.begin(), clean.begin() + GetParam().lines_kept));
+    EXPECT_EQ(window.lines, Lines(clean.begin(), clean.begin() + GetParam().lines_kept))
+        << "abandoned: no line for the part being read, no last line";
     const std::string kept = written();
     EXPECT_LT(kept.size(), input.size());
     EXPECT_EQ(kept, input.substr(0, kept.size())) << "what was written before the failure stays as it was";
