@@ -26,6 +26,19 @@ build() {
     cmake --build build
 }
 
+# The sanitizer build in build-asan: clang with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer over the core, vorlith-cli, their tests and the fuzz targets, whose tests
+# are short fuzz runs from the kept seeds. The first report of any sanitizer fails the test that made it.
+packages+=(clang-14 libclang-rt-14-dev llvm-14)
+sanitizer_test() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DVORLITH_GUI=OFF -DVORLITH_SANITIZE=ON -DVORLITH_FUZZ=ON
+    cmake --build build-asan
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
+        ctest --test-dir build-asan --output-on-failure
+}
+
 case "${1:-run}" in
 run)
     install_missing
@@ -36,6 +49,7 @@ test)
     install_missing
     build
     ctest --test-dir build --output-on-failure
+    sanitizer_test
     ;;
 *)
     echo "usage: $0 [run|test]" >&2

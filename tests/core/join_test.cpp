@@ -219,15 +219,19 @@ TEST(JoinOnAFullDisk, WriteFailureIsPromptedAndRetryAfterSpaceIsFreedCompletesTh
     write_file(dir / "data.2", input.substr(100 * 1024));
     write_file(disk / "ballast", pattern_bytes(128 * 1024, 2));
 
+    const int descriptors = testing::open_descriptor_count();
+
     RecordingWindow abort_window;
     EXPECT_EQ(run_join(abort_window, {dir / "data.1", disk / "out.bin"}), Outcome::Abandoned);
     EXPECT_EQ(abort_window.prompts, Lines{"File Write Error"});
     EXPECT_EQ(abort_window.lines.size(), 2u) << "the line of part 1, nothing after the failure";
+    EXPECT_EQ(testing::open_descriptor_count(), descriptors);
 
     RecordingWindow window;
     window.answers = {RetryChoice::Retry};
     window.before_answer = [&](const std::string&) { fs::remove(disk / "ballast"); };
     EXPECT_EQ(run_join(window, {dir / "data.1", disk / "out.bin"}), Outcome::Finished);
+    EXPECT_EQ(testing::open_descriptor_count(), descriptors);
     EXPECT_EQ(window.prompts, Lines{"File Write Error"});
     EXPECT_EQ(read_file(disk / "out.bin"), input);
 }

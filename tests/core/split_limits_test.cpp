@@ -56,9 +56,11 @@ TEST(SplitOnAFullDisk, RetryAfterSpaceIsFreedCompletesThePartExactly) {
     RecordingWindow window;
     window.answers = {RetryChoice::Retry};
     window.before_answer = [&](const std::string&) { std::filesystem::remove(disk / "ballast"); };
+    const int descriptors = testing::open_descriptor_count();
 
     EXPECT_EQ(run_split(window, {dir / "input.bin", disk / "data.zip", "150"}), Outcome::Finished);
 
+    EXPECT_EQ(testing::open_descriptor_count(), descriptors);
     EXPECT_EQ(window.prompts, Lines{"File Write Error"});
     EXPECT_EQ(read_file(disk / "data.1") + read_file(disk / "data.2"), input);
     EXPECT_EQ(window.lines.back(), "Finished! Total of 200 K bytes written.");

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Long fuzz runs of every target, after ./build.sh test has made build-asan.
+#   fuzz/run-long.sh [SECONDS]    each target runs SECONDS (default 600), one after the other
+# What a run finds that widens coverage is kept in build-asan/fuzz/NAME-corpus and goes on in the
+# next run; a broken property or a sanitizer report stops the run and leaves the input in
+# build-asan/fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+build=build-asan
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "$build does not exist yet: run ./build.sh test first" >&2
+    exit 2
+fi
+cmake --build "$build" --target names_fuzz int_parse_fuzz
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+mkdir -p "$build/fuzz/artifacts"
+for name in names int_parse; do
+    mkdir -p "$build/fuzz/$name-corpus"
+    echo "== ${name}_fuzz for $seconds s"
+    "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz/artifacts/" "$build/fuzz/$name-corpus" "fuzz/corpus/$name"
+done
