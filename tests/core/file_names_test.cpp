@@ -51,6 +51,20 @@ TEST(FileNames, NamesInAnyScriptReachTheirFiles) {
     EXPECT_EQ(read_file(dir / "zurück.bin"), input);
 }
 
+// The system's own delimiters cut the names: the backslash on Windows, "/" elsewhere.
+TEST(FileNames, DotOfAFolderIsNoExtension) {
+    TempDir dir;
+    const std::string folder = dir / "v1.2";
+    fs::create_directory(fs::u8path(folder));
+    write_file(dir / "input.bin", "abc");
+    RecordingWindow window;
+
+    ASSERT_EQ(run_split(window, {dir / "input.bin", in(folder, "data"), "0"}), Outcome::Finished);
+
+    EXPECT_EQ(names_in(folder), std::set<std::string>{"data.1"});
+    EXPECT_EQ(names_in(dir.path().u8string()), (std::set<std::string>{"input.bin", "v1.2"}));
+}
+
 TEST(FileNames, DriveLettersAndNetworkNamesRoundTrip) {
     testing::DriveFolders drives;
     const std::string d = drives.on("D:"), share = drives.on(R"(\\a\share)");
