@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh PROGRAM [ARGUMENT...]
 # The Wine prefix is $WINEPREFIX (required: tests use one of their own in the build folder). No
-# display is used, Wine's debug channels are quiet, and Wine never offers to install Mono or Gecko.
+# display is used and Wine's debug channels are quiet.
 # A Wine that cannot start fails with its own message and a non-zero status.
 set -euo pipefail
 
@@ -14,7 +14,8 @@ fi
 
 export WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# No Mono or Gecko install offers, and no menu entries or file types written to $HOME.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 # Names and arguments pass between Linux and Windows as UTF-8, whatever the caller's locale.
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY

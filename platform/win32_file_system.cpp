@@ -43,7 +43,7 @@ public:
         if (::ReadFile(handle_, buffer, static_cast<DWORD>(std::min(size, kMaxTransfer)), &got, nullptr))
             return got;
         const DWORD error = ::GetLastError();
-        // The writer of a pipe has gone: its end, as the end of a file.
+        // The end of the file, or of a pipe whose writer has gone.
         if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
             return 0;
         throw EFilerError(reason("Cannot read", name_, error));
