@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Vorlith, builds it, and then starts it or runs every test.
 #   ./build.sh run     install what is missing, build, start the program
-#   ./build.sh test    install what is missing, build, run all tests
+#   ./build.sh test    install what is missing, build, run all tests (the Windows ones under Wine too)
+#   ./build.sh windows install what is missing, cross-build for Windows, run its tests under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
           xvfb xauth time bc)
+# The Windows cross build, GoogleTest's sources to build for it, and Wine to run it.
+packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
 
 install_missing() {
     local missing=()
@@ -23,7 +26,16 @@ install_missing() {
 
 build() {
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build
+    cmake --build build -j2
+}
+
+# The core and vorlith-cli for 64-bit Windows, and their tests run under Wine in a prefix of
+# build-win (made by the first run; a Wine that cannot start fails the run).
+test_windows() {
+    cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLITH_GUI=OFF \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+    cmake --build build-win -j2
+    ctest --test-dir build-win --output-on-failure
 }
 
 # The sanitizer build in build-asan: clang with AddressSanitizer, LeakSanitizer and
@@ -50,9 +62,14 @@ test)
     build
     ctest --test-dir build --output-on-failure
     sanitizer_test
+    test_windows
+    ;;
+windows)
+    install_missing
+    test_windows
     ;;
 *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|windows]" >&2
     exit 2
     ;;
 esac

@@ -1,13 +1,15 @@
 // vorlith-cli: the split and the join for scripts and machines without a display. The arguments
 // are the window's field texts, taken exactly as given.
 #include "cli/console_window.h"
+#include "cli/utf8_console.h"
 #include "join/join_procedure.h"
 #include "rules/error_text.h"
 #include "split/split_procedure.h"
 
-#include <cstring>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,16 +37,19 @@ int exit_status(vorlith::Outcome outcome) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    vorlith::use_utf8_console();
+    const std::vector<std::string> args = vorlith::utf8_arguments(argc, argv);
+    const auto count = args.size();
+    if (count == 2 && (args[1] == "--help" || args[1] == "-h"))
         return usage(std::cout, 0);
     try {
-        if (argc >= 4 && argc <= 5 && std::strcmp(argv[1], "split") == 0) {
+        if (count >= 4 && count <= 5 && args[1] == "split") {
             vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
-            return exit_status(vorlith::run_split(window, {argv[2], argv[3], argc == 5 ? argv[4] : "1423"}));
+            return exit_status(vorlith::run_split(window, {args[2], args[3], count == 5 ? args[4] : "1423"}));
         }
-        if (argc == 4 && std::strcmp(argv[1], "join") == 0) {
+        if (count == 4 && args[1] == "join") {
             vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
-            return exit_status(vorlith::run_join(window, {argv[2], argv[3]}));
+            return exit_status(vorlith::run_join(window, {args[2], args[3]}));
         }
     } catch (const std::exception& error) {
         std::cerr << vorlith::error_box_text(error.what()) << '\n';

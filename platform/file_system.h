@@ -64,7 +64,7 @@ public:
     virtual std::unique_ptr<File> open_read(const std::string& name) = 0;
     // create: opens the file read-write without sharing, emptying an existing one after it is
     // held; a missing one is made with ordinary permissions. A read-only file (no write permission
-    // for anyone) is not created over. EFCreateError.
+    // for anyone; on Windows, the read-only attribute) is not created over. EFCreateError.
     virtual std::unique_ptr<File> create(const std::string& name, bool flush_to_device) = 0;
 };
 

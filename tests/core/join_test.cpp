@@ -1,5 +1,6 @@
 #include "join/join_procedure.h"
 
+#include "drive_folders.h"
 #include "recording_window.h"
 #include "small_disk.h"
 #include "split/split_procedure.h"
@@ -158,35 +159,36 @@ TEST_F(JoinTest, PartThatCannotBeOpenedAbandonsWithThePartsJoinedSoFar) {
 }
 
 TEST_F(JoinTest, DisketteNoticeBeforeEachPartAndOnceAfterTheLast) {
-    // Windows names on this file system: "A:\data.1" is a file in the current folder.
-    fs::current_path(dir.path());
-    write_file(R"(A:\data.1)", "one");
-    write_file(R"(A:\data.2)", "two");
+    testing::DriveFolders drives;
+    const std::string a = drives.on("A:"), b = drives.on("b:"), d = drives.on("D:");
+    if (!drives.missing().empty())
+        GTEST_SKIP() << drives.missing();
+    write_file(a + "data.1", "one");
+    write_file(a + "data.2", "two");
 
-    EXPECT_EQ(run_join(window, {R"(A:\data.1)", "out.bin"}, native_file_system(), PathStyle::Windows),
-              Outcome::Finished);
+    EXPECT_EQ(run_join(window, {a + "data.1", "out.bin"}, native_file_system(), PathStyle::Windows), Outcome::Finished);
 
-    const auto notice = [](const char* part) {
-        return std::string("notice: Please insert diskette containing file:\r") + part +
+    const auto notice = [&](const char* part) {
+        return "notice: Please insert diskette containing file:\r" + a + part +
                "\rJust hit OK when last part has been processed.";
     };
-    EXPECT_EQ(window.events, (Lines{notice(R"(A:\data.1)"), "line: Writing file: out.bin",
-                                    R"(line: File part: A:\data.1 read (0 K bytes).)", notice(R"(A:\data.2)"),
-                                    R"(line: File part: A:\data.2 read (0 K bytes).)", notice(R"(A:\data.3)"),
+    EXPECT_EQ(window.events, (Lines{notice("data.1"), "line: Writing file: out.bin",
+                                    "line: File part: " + a + "data.1 read (0 K bytes).", notice("data.2"),
+                                    "line: File part: " + a + "data.2 read (0 K bytes).", notice("data.3"),
                                     "line: Output file: out.bin written (0 K bytes)."}));
     EXPECT_EQ(read_file("out.bin"), "onetwo");
 
     // The notice comes before the existence test of part 1, too; names off A and B bring none.
     window = RecordingWindow();
-    EXPECT_EQ(run_join(window, {R"(b:\none.1)", "x.bin"}, native_file_system(), PathStyle::Windows), Outcome::Stopped);
+    EXPECT_EQ(run_join(window, {b + "none.1", "x.bin"}, native_file_system(), PathStyle::Windows), Outcome::Stopped);
     EXPECT_EQ(window.events.size(), 2u);
     window = RecordingWindow();
-    write_file(R"(D:\data.1)", "d");
-    EXPECT_EQ(run_join(window, {R"(D:\data.1)", R"(A:\out.bin)"}, native_file_system(), PathStyle::Windows),
+    write_file(d + "data.1", "d");
+    EXPECT_EQ(run_join(window, {d + "data.1", a + "out.bin"}, native_file_system(), PathStyle::Windows),
               Outcome::Finished);
     for (const auto& event : window.events)
         EXPECT_NE(event.rfind("notice:", 0), 0u) << event;
-    fs::current_path(fs::temp_directory_path());
+    EXPECT_EQ(read_file(a + "out.bin"), "d");
 }
 
 // Any input, any part size: the join of what the split wrote is the input, from any name of the set.
@@ -212,7 +214,7 @@ TEST(SplitThenJoin, RoundTripsForRandomSizesAndPartSizes) {
 TEST(JoinOnAFullDisk, WriteFailureIsPromptedAndRetryAfterSpaceIsFreedCompletesTheOutput) {
     testing::SmallDisk disk(256 * 1024);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the full-disk case is not run";
+        GTEST_SKIP() << testing::SmallDisk::unavailable();
     TempDir dir;
     const std::string input = pattern_bytes(200 * 1024);
     write_file(dir / "data.1", input.substr(0, 100 * 1024));

@@ -1,5 +1,22 @@
 #include "small_disk.h"
 
+#ifdef _WIN32
+
+namespace vorlith::testing {
+
+SmallDisk::SmallDisk(std::size_t) {}
+
+SmallDisk::~SmallDisk() = default;
+
+const char* SmallDisk::unavailable() {
+    return "no volume of a few KiB can be made on Windows without administrator rights; the full-disk case is "
+           "not run";
+}
+
+} // namespace vorlith::testing
+
+#else
+
 #include <sys/mount.h>
 
 namespace vorlith::testing {
@@ -14,4 +31,10 @@ SmallDisk::~SmallDisk() {
         ::umount2(dir_.path().c_str(), MNT_DETACH);
 }
 
+const char* SmallDisk::unavailable() {
+    return "cannot mount a tmpfs here (needs root); the full-disk case is not run";
+}
+
 } // namespace vorlith::testing
+
+#endif

@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <fstream>
 
 namespace vorlith {
 namespace {
@@ -30,7 +28,7 @@ constexpr std::size_t kDiskSize = 256 * 1024;
 TEST(SplitOnAFullDisk, WriteFailureIsPromptedAndAbortAbandonsTheRun) {
     SmallDisk disk(kDiskSize);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the full-disk case is not run";
+        GTEST_SKIP() << testing::SmallDisk::unavailable();
     TempDir dir;
     write_file(dir / "input.bin", pattern_bytes(300 * 1024));
     RecordingWindow window;
@@ -48,7 +46,7 @@ TEST(SplitOnAFullDisk, WriteFailureIsPromptedAndAbortAbandonsTheRun) {
 TEST(SplitOnAFullDisk, RetryAfterSpaceIsFreedCompletesThePartExactly) {
     SmallDisk disk(kDiskSize);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the full-disk case is not run";
+        GTEST_SKIP() << testing::SmallDisk::unavailable();
     TempDir dir;
     const std::string input = pattern_bytes(200 * 1024);
     write_file(dir / "input.bin", input);
@@ -69,10 +67,10 @@ TEST(SplitOnAFullDisk, RetryAfterSpaceIsFreedCompletesThePartExactly) {
 // Reads `size` bytes at `offset` of a file.
 std::string bytes_at(const std::string& name, std::int64_t offset, std::size_t size) {
     std::string bytes(size, '\0');
-    const int fd = ::open(name.c_str(), O_RDONLY);
-    const ssize_t got = ::pread(fd, bytes.data(), size, offset);
-    ::close(fd);
-    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    std::ifstream in(std::filesystem::u8path(name), std::ios::binary);
+    in.seekg(offset);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
@@ -83,12 +81,15 @@ TEST(SplitAndJoinPast2GiB, PartsOutputAndFiguresAreRight) {
     // A sparse input with marked bytes around each part boundary and at its end.
     const std::string input = dir / "big.img";
     const std::string mark = pattern_bytes(8192, 3);
+    write_file(input, "");
+    std::filesystem::resize_file(std::filesystem::u8path(input), kSize);
     {
-        const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_EQ(::ftruncate(fd, kSize), 0);
-        for (std::int64_t at : {std::int64_t{0}, kGiB - 4096, 2 * kGiB - 4096})
-            ASSERT_EQ(::pwrite(fd, mark.data(), mark.size(), at), static_cast<ssize_t>(mark.size()));
-        ::close(fd);
+        std::fstream out(std::filesystem::u8path(input), std::ios::binary | std::ios::in | std::ios::out);
+        for (std::int64_t at : {std::int64_t{0}, kGiB - 4096, 2 * kGiB - 4096}) {
+            out.seekp(at);
+            out.write(mark.data(), static_cast<std::streamsize>(mark.size()));
+        }
+        ASSERT_TRUE(out.flush());
     }
     RecordingWindow window;
 

@@ -1,5 +1,6 @@
 #include "split/split_procedure.h"
 
+#include "drive_folders.h"
 #include "recording_window.h"
 #include "temp_dir.h"
 
@@ -198,34 +199,40 @@ TEST_F(SplitTest, InputThatCannotBeOpenedIsPromptedAndLeavesAnEmptyLog) {
 }
 
 TEST_F(SplitTest, DisketteNoticeComesBeforeEveryPartIncludingAnEmptyLastOne) {
-    // Windows names on this file system: "A:\data.1" is a file in the current folder.
-    write_file(dir / "input.bin", pattern_bytes(2048));
-    std::filesystem::current_path(dir.path());
+    testing::DriveFolders drives;
+    const std::string a = drives.on("A:");
+    if (!drives.missing().empty())
+        GTEST_SKIP() << drives.missing();
+    const std::string input = pattern_bytes(2048);
+    write_file(dir / "input.bin", input);
 
-    EXPECT_EQ(run_split(window, {"input.bin", R"(A:\data.zip)", "1"}, native_file_system(), PathStyle::Windows),
+    EXPECT_EQ(run_split(window, {dir / "input.bin", a + "data.zip", "1"}, native_file_system(), PathStyle::Windows),
               Outcome::Finished);
 
-    EXPECT_EQ(
-        window.events,
-        (Lines{"line: Copying 2 K bytes...", "notice: Please insert destination diskette for file:\rA:\\data.1",
-               "line: File: A:\\data.1 written (1 K bytes written)",
-               "notice: Please insert destination diskette for file:\rA:\\data.2",
-               "line: File: A:\\data.2 written (1 K bytes written)",
-               "notice: Please insert destination diskette for file:\rA:\\data.3",
-               "line: File: A:\\data.3 written (0 K bytes written)", "line: Finished! Total of 2 K bytes written."}));
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    const auto notice = [&](const char* part) {
+        return "notice: Please insert destination diskette for file:\r" + a + part;
+    };
+    EXPECT_EQ(window.events, (Lines{"line: Copying 2 K bytes...", notice("data.1"),
+                                    "line: File: " + a + "data.1 written (1 K bytes written)", notice("data.2"),
+                                    "line: File: " + a + "data.2 written (1 K bytes written)", notice("data.3"),
+                                    "line: File: " + a + "data.3 written (0 K bytes written)",
+                                    "line: Finished! Total of 2 K bytes written."}));
+    EXPECT_EQ(read_file(a + "data.1") + read_file(a + "data.2") + read_file(a + "data.3"), input);
 }
 
 TEST_F(SplitTest, NoNoticeOffRemovableDrives) {
+    testing::DriveFolders drives;
+    const std::string names[] = {drives.on("D:") + "data.zip", drives.on(R"(\\a\share)") + "data.zip"};
+    if (!drives.missing().empty())
+        GTEST_SKIP() << drives.missing();
     write_file(dir / "input.bin", "abc");
-    std::filesystem::current_path(dir.path());
-    EXPECT_EQ(run_split(window, {"input.bin", R"(D:\data.zip)", "1"}, native_file_system(), PathStyle::Windows),
-              Outcome::Finished);
-    EXPECT_EQ(run_split(window, {"input.bin", R"(\\b\share\data.zip)", "1"}, native_file_system(), PathStyle::Windows),
-              Outcome::Finished);
+    for (const std::string& output : names) {
+        EXPECT_EQ(run_split(window, {dir / "input.bin", output, "1"}, native_file_system(), PathStyle::Windows),
+                  Outcome::Finished);
+        EXPECT_EQ(read_file(replace_extension(output, ".1", PathStyle::Windows)), "abc");
+    }
     for (const auto& event : window.events)
         EXPECT_NE(event.rfind("notice:", 0), 0u) << event;
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
 }
 
 TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {

@@ -6,7 +6,8 @@
 
 namespace vorlith::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder, removed with everything in it. Names are
+// UTF-8 texts, as the file layer takes them.
 class TempDir {
 public:
     TempDir();
@@ -15,7 +16,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string& name) const { return (path_ / std::filesystem::u8path(name)).u8string(); }
 
 private:
     std::filesystem::path path_;
@@ -26,7 +27,8 @@ private:
 std::string pattern_bytes(std::int64_t size, unsigned seed = 1);
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
-// How many file descriptors this process holds open.
+// How many files this process holds open: its file descriptors, or on Windows its handles of
+// files on disk.
 int open_descriptor_count();
 
 } // namespace vorlith::testing

@@ -1,0 +1,41 @@
+#include "cli/utf8_console.h"
+
+#ifdef _WIN32
+#include "platform/win32_text.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
+namespace vorlith {
+
+#ifdef _WIN32
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return {argv, argv + argc};
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(to_utf8(wide[i]));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+void use_utf8_console() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
+#else
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+    return {argv, argv + argc};
+}
+
+void use_utf8_console() {}
+
+#endif
+
+} // namespace vorlith

@@ -1,0 +1,174 @@
+// What the file layer does on Windows beyond what it does everywhere: the system's own sharing
+// rule against other programs, file attributes, names that differ only in the case of their
+// letters, and names that are not UTF-8.
+#include "platform/file_system.h"
+
+#include "join/join_procedure.h"
+#include "recording_window.h"
+#include "rules/failures.h"
+#include "split/split_procedure.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <windows.h>
+
+namespace vorlith {
+namespace {
+
+using testing::pattern_bytes;
+using testing::read_file;
+using testing::RecordingWindow;
+using testing::TempDir;
+using testing::write_file;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+std::wstring wide(const std::string& name) {
+    return fs::u8path(name).wstring();
+}
+
+// The file held open as another program would hold it, with its own access and sharing.
+class Holder {
+public:
+    Holder(const std::string& name, DWORD access, DWORD share)
+        : handle_(::CreateFileW(wide(name).c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)),
+          error_(::GetLastError()) {}
+    ~Holder() {
+        if (held())
+            ::CloseHandle(handle_);
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    DWORD error() const { return error_; }
+
+private:
+    HANDLE handle_;
+    DWORD error_;
+};
+
+struct OtherOpener {
+    const char* what;
+    DWORD access;
+    DWORD share;
+};
+
+void PrintTo(const OtherOpener& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class HeldByAnotherProgram : public ::testing::TestWithParam<OtherOpener> {};
+
+TEST_P(HeldByAnotherProgram, IsNeitherOpenedNorCreatedOverAndKeepsItsBytes) {
+    TempDir dir;
+    const std::string name = dir / "data.1";
+    write_file(name, "kept");
+    {
+        Holder holder(name, GetParam().access, GetParam().share);
+        ASSERT_TRUE(holder.held());
+        EXPECT_TRUE(native_file_system().exists(name));
+        EXPECT_THROW(native_file_system().open_read(name), EFOpenError);
+        EXPECT_THROW(native_file_system().create(name, false), EFCreateError);
+    }
+    EXPECT_EQ(read_file(name), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HeldByAnotherProgram,
+                         ::testing::Values(OtherOpener{"a reader sharing all", GENERIC_READ,
+                                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+                                           OtherOpener{"a writer sharing reads", GENERIC_WRITE, FILE_SHARE_READ},
+                                           OtherOpener{"a reader sharing nothing", GENERIC_READ, 0}));
+
+TEST(HeldByARun, NoOtherProgramReadsOrWritesIt) {
+    TempDir dir;
+    write_file(dir / "input.bin", "in");
+    const auto input = native_file_system().open_read(dir / "input.bin");
+    const auto part = native_file_system().create(dir / "data.1", false);
+    for (const std::string& name : {dir / "input.bin", dir / "data.1"}) {
+        for (DWORD access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}}) {
+            Holder other(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+            EXPECT_FALSE(other.held()) << name;
+            EXPECT_EQ(other.error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << name;
+        }
+    }
+}
+
+struct AttributeCase {
+    DWORD attributes;
+    bool created_over;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* out) {
+    *out << "attributes 0x" << std::hex << c.attributes;
+}
+
+class CreateOver : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(CreateOver, ReadOnlyFilesAreRefusedOthersEmptiedAndReusedWithTheirAttributes) {
+    const auto& c = GetParam();
+    TempDir dir;
+    const std::string name = dir / "data.1";
+    write_file(name, "old");
+    ASSERT_TRUE(::SetFileAttributesW(wide(name).c_str(), c.attributes));
+    ASSERT_EQ(::GetFileAttributesW(wide(name).c_str()) & c.attributes, c.attributes);
+
+    if (c.created_over) {
+        auto file = native_file_system().create(name, true);
+        EXPECT_EQ(file->write("new", 3), 3u);
+        file->close();
+        EXPECT_EQ(read_file(name), "new");
+        EXPECT_EQ(::GetFileAttributesW(wide(name).c_str()) & c.attributes, c.attributes);
+    } else {
+        EXPECT_THROW(native_file_system().create(name, true), EFCreateError);
+        EXPECT_EQ(read_file(name), "old");
+    }
+    ::SetFileAttributesW(wide(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CreateOver,
+                         ::testing::Values(AttributeCase{FILE_ATTRIBUTE_READONLY, false},
+                                           AttributeCase{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, false},
+                                           AttributeCase{FILE_ATTRIBUTE_HIDDEN, true},
+                                           AttributeCase{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, true},
+                                           AttributeCase{FILE_ATTRIBUTE_ARCHIVE, true}));
+
+// Names that differ only in the case of their letters name one file on Windows.
+TEST(NamesInOtherLetters, PartNamedLikeTheHeldInputIsRefusedAndTheInputKept) {
+    TempDir dir;
+    const std::string input = pattern_bytes(3000);
+    write_file(dir / "DATA.2", input);
+    RecordingWindow window;
+
+    EXPECT_EQ(run_split(window, {dir / "DATA.2", dir / "data.zip", "1"}), Outcome::Abandoned);
+
+    EXPECT_EQ(window.prompts, Lines{"File Create Error"});
+    EXPECT_EQ(read_file(dir / "DATA.2"), input);
+}
+
+TEST(NamesInOtherLetters, JoinOutputThatIsAPartIsRefused) {
+    TempDir dir;
+    write_file(dir / "data.1", "one");
+    write_file(dir / "data.2", "two");
+    RecordingWindow window;
+
+    EXPECT_EQ(run_join(window, {dir / "data.1", dir / "DATA.2"}), Outcome::Stopped);
+
+    EXPECT_EQ(window.lines, Lines{"Error: Output file is one of the part files."});
+    EXPECT_EQ(read_file(dir / "data.2"), "two");
+}
+
+TEST(NamesNotInUtf8, ReachNoFile) {
+    TempDir dir;
+    const std::string name = dir / "data" + "\xff" + ".1";
+
+    EXPECT_FALSE(native_file_system().exists(name));
+    EXPECT_THROW(native_file_system().open_read(name), EFOpenError);
+    EXPECT_THROW(native_file_system().create(name, false), EFCreateError);
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "no file under a mangled name";
+}
+
+} // namespace
+} // namespace vorlith

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The Wine prefix that the Windows tests run in, named by $WINEPREFIX:
+#   wine_prefix.sh start WINE-RUN   makes the prefix on first use, maps the drives and the share
+#                                   that the tests name, and keeps one wineserver running
+#   wine_prefix.sh stop             ends that wineserver
+# Drives A:, B:, D: and the network share \\a\share lead to folders inside the prefix. A Wine that
+# does not start is a failure, shown with what it printed: the Windows tests never pass unrun.
+set -euo pipefail
+
+: "${WINEPREFIX:?set WINEPREFIX to the prefix of the Windows tests}"
+export WINEPREFIX
+wineserver=${VORLITH_WINESERVER:-/usr/lib/wine/wineserver}
+
+fail() {
+    echo "wine_prefix.sh: $*" >&2
+    exit 1
+}
+
+start() {
+    local run=$1 log=$WINEPREFIX.log
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "Making the Wine prefix $WINEPREFIX; a first start takes a minute or so"
+        mkdir -p "$WINEPREFIX"
+        timeout 900 "$run" wineboot --init >"$log" 2>&1 || { cat "$log" >&2; fail "wineboot failed"; }
+        # The prefix's registry is written out when the server ends.
+        timeout 300 "$wineserver" -w || fail "the wineserver did not end after wineboot"
+        [ -f "$WINEPREFIX/system.reg" ] || { cat "$log" >&2; fail "wineboot made no prefix"; }
+    fi
+
+    local drives=$WINEPREFIX/vorlith-drives
+    mkdir -p "$drives"/{a,b,d,share} "$WINEPREFIX/dosdevices/unc/a"
+    for letter in a b d; do
+        ln -sfn "../vorlith-drives/$letter" "$WINEPREFIX/dosdevices/$letter:"
+    done
+    ln -sfn ../../../vorlith-drives/share "$WINEPREFIX/dosdevices/unc/a/share"
+
+    # One server and one set of Wine's own services for the whole run, so each program starts at
+    # once. The services keep the standard error they are started with: a log file here, never a
+    # test's pipe, which would then stay open until the server ends.
+    "$wineserver" -k 2>/dev/null && "$wineserver" -w # one left from an earlier run
+    "$wineserver" -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
+    timeout 600 "$run" wineboot </dev/null >>"$log" 2>&1 || { cat "$log" >&2; fail "Wine's services did not start"; }
+    local answer
+    answer=$(timeout 300 "$run" cmd.exe /c echo Wine runs 2>&1) || { echo "$answer" >&2; fail "cmd.exe did not run"; }
+    [ "${answer%$'\r'}" = "Wine runs" ] || { echo "$answer" >&2; fail "cmd.exe answered something else"; }
+    echo "Wine runs in $WINEPREFIX; A:, B:, D: and \\\\a\\share lead to $drives"
+}
+
+case "${1:-}" in
+start) start "${2:?usage: wine_prefix.sh start WINE-RUN}" ;;
+stop) "$wineserver" -k 2>/dev/null || echo "no wineserver was running" ;;
+*) fail "usage: wine_prefix.sh start WINE-RUN | stop" ;;
+esac
