@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Vorlith, builds it, and then starts it or runs every test.
-#   ./build.sh run     install what is missing, build, start the program
+#   ./build.sh run     install what is missing, build, start the windowed program
 #   ./build.sh test    install what is missing, build, run all tests
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
-          xvfb xauth time)
+          fonts-dejavu-core fonts-dejavu-extra xvfb xauth time)
 
 install_missing() {
     local missing=()
@@ -30,7 +30,7 @@ case "${1:-run}" in
 run)
     install_missing
     build
-    exec build/vorlith-cli --help
+    exec build/vorlith
     ;;
 test)
     install_missing
