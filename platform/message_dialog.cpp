@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -91,10 +92,14 @@ private:
 } // namespace
 
 int show_message_dialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer) {
+    const QPointer<QWidget> was_active = QApplication::activeWindow();
     MessageDialog dialog(text, buttons, escape_answer);
     dialog.adjustSize();
     centre_on_screen(dialog);
-    return dialog.exec();
+    const int answer = dialog.exec();
+    if (was_active && was_active->isVisible())
+        was_active->activateWindow();
+    return answer;
 }
 
 } // namespace vorlith

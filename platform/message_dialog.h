@@ -18,8 +18,9 @@ struct DialogButton {
 // carriage return starting a new line; one row of equally wide buttons, centred under the text,
 // the focus on the first. Enter and Space press the focused button, Tab moves between them, a
 // button's accelerator letter answers with or without Alt, Esc and the close box answer
-// `escape_answer`. Centred on the screen; the program's other windows take no input meanwhile.
-// Returns the answer of the button pressed.
+// `escape_answer`. Centred on the screen; the program's other windows take no input meanwhile,
+// and the window that was active is active again afterwards. Returns the answer of the button
+// pressed.
 int show_message_dialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer);
 
 } // namespace vorlith
