@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Vorlith, builds it, and then starts it or runs every test.
-#   ./build.sh run     install what is missing, build, start the program
+#   ./build.sh run     install what is missing, build, start the windowed program
 #   ./build.sh test    install what is missing, build, run all tests (the Windows ones under Wine too)
 #   ./build.sh windows install what is missing, cross-build for Windows, run its tests under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
-          xvfb xauth time bc)
+          fonts-dejavu-core fonts-dejavu-extra xvfb xauth time bc)
 # The Windows cross build, GoogleTest's sources to build for it, and Wine to run it.
 packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
 
@@ -55,7 +55,7 @@ case "${1:-run}" in
 run)
     install_missing
     build
-    exec build/vorlith-cli --help
+    exec build/vorlith
     ;;
 test)
     install_missing

@@ -1,0 +1,22 @@
+#include "platform/error_box.h"
+
+#include "platform/application_title.h"
+#include "rules/error_text.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace vorlith {
+
+void show_error_box(const std::string& message) {
+    const QPointer<QWidget> was_active = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, application_title(), QString::fromStdString(error_box_text(message)),
+                    QMessageBox::Ok, was_active);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    if (was_active && was_active->isVisible())
+        was_active->activateWindow();
+}
+
+} // namespace vorlith

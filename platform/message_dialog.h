@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace vorlith {
+
+// One button of a message dialog: its caption ("&" marks its accelerator letter) and the answer
+// that pressing it gives.
+struct DialogButton {
+    QString caption;
+    int answer;
+};
+
+// show_message_dialog: the modal box behind the notice and the failure prompt. Caption: the
+// application title; no icon; `text` wrapped at blanks to at most half the screen's width, a
+// carriage return starting a new line; one row of equally wide buttons, centred under the text,
+// the focus on the first. Enter and Space press the focused button, Tab moves between them, a
+// button's accelerator letter answers with or without Alt, Esc and the close box answer
+// `escape_answer`. Centred on the screen; the program's other windows take no input meanwhile,
+// and the window that was active is active again afterwards. Returns the answer of the button
+// pressed.
+int show_message_dialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer);
+
+} // namespace vorlith

@@ -1,0 +1,44 @@
+#include "platform/modal_show.h"
+
+#include "platform/screen_placement.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QWidget>
+
+namespace vorlith {
+
+namespace {
+
+// Ends the modal loop when the window is hidden, which every close does. A minimised window hears
+// of a hide as well but stays visible.
+class EndOnHide final : public QObject {
+public:
+    EndOnHide(QWidget& window, QEventLoop& loop) : window_(window), loop_(loop) { window_.installEventFilter(this); }
+    ~EndOnHide() override { window_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !window_.isVisible())
+            loop_.exit();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+void show_modal(QWidget& window) {
+    window.setWindowModality(Qt::ApplicationModal);
+    centre_on_screen(window);
+    window.show();
+    QEventLoop loop;
+    EndOnHide end_on_hide(window, loop);
+    loop.exec(QEventLoop::DialogExec);
+    window.hide();
+}
+
+} // namespace vorlith

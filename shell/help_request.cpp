@@ -1,0 +1,47 @@
+#include "shell/help_request.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace vorlith {
+
+namespace {
+
+constexpr int kMacroLimit = 255;
+
+QString help_file_of(const QObject* object) {
+    return object->property(kHelpFileProperty).toString();
+}
+
+} // namespace
+
+void set_application_help_file(const QString& name) {
+    qApp->setProperty(kHelpFileProperty, name);
+}
+
+QString application_help_file() {
+    return help_file_of(qApp);
+}
+
+void open_help_at_topic(const QString& topic_id, HelpSystem& help) {
+    QWidget* requester = QApplication::activeWindow();
+    QString file = requester && requester->windowHandle() ? help_file_of(requester) : QString();
+    if (file.isEmpty()) {
+        requester = nullptr;
+        file = application_help_file();
+        if (file.isEmpty())
+            return;
+    }
+    if (!help.help(requester, file, HelpCommand::Contents, {}))
+        return;
+    const QString macro = QString::fromLatin1(R"(JumpID("","%1"))").arg(topic_id).left(kMacroLimit);
+    help.help(requester, file, HelpCommand::Macro, macro);
+}
+
+void help_quit(HelpSystem& help) {
+    const QString file = application_help_file();
+    if (!file.isEmpty())
+        help.help(nullptr, file, HelpCommand::Quit, {});
+}
+
+} // namespace vorlith

@@ -1,0 +1,64 @@
+#include "platform/progress_window.h"
+
+#include "core/recording_window.h"
+#include "core/temp_dir.h"
+#include "platform/application_title.h"
+#include "split/split_procedure.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+using namespace vorlith;
+
+class ProgressWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { set_application_title(QStringLiteral("Vorlith")); }
+
+    void cancelAbandonsTheRunAsAbortWould() {
+        testing::TempDir dir;
+        const std::string bytes = testing::pattern_bytes(5 << 20);
+        testing::write_file(dir / "big.bin", bytes);
+        testing::RecordingWindow window;
+        QString title;
+        QStringList texts;
+        // Cancel is clicked as soon as the window is there, while the first part is being written.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!shown || !title.isEmpty())
+                return;
+            title = shown->windowTitle();
+            for (const QLabel* label : shown->findChildren<QLabel*>())
+                texts << label->text();
+            QTest::mouseClick(shown->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        poll.start(0);
+
+        Outcome outcome;
+        {
+            ProgressWatch watched(window, nullptr, std::chrono::milliseconds(0));
+            outcome = run_split(watched, {dir / "big.bin", dir / "big.zip", "1024"});
+        }
+
+        QCOMPARE(outcome, Outcome::Abandoned);
+        QCOMPARE(title, QStringLiteral("Vorlith"));
+        QVERIFY(texts.contains(QString::fromStdString(dir / "big.1")));
+        QCOMPARE(window.lines, std::vector<std::string>{"Copying 5120 K bytes..."});
+        QCOMPARE(testing::read_file(dir / "big.1"), bytes.substr(0, 1 << 20));
+        QVERIFY(!std::filesystem::exists(dir / "big.2"));
+        // Both files were let go: each can be held again at once.
+        QVERIFY(native_file_system().open_read(dir / "big.bin"));
+        QVERIFY(native_file_system().create(dir / "big.1", false));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(ProgressWindowTest)
+#include "progress_window_test.moc"
