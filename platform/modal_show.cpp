@@ -2,8 +2,10 @@
 
 #include "platform/screen_placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 
 namespace vorlith {
@@ -32,6 +34,7 @@ private:
 } // namespace
 
 void show_modal(QWidget& window) {
+    const QPointer<QWidget> active_before = QApplication::activeWindow();
     window.setWindowModality(Qt::ApplicationModal);
     centre_on_screen(window);
     window.show();
@@ -39,6 +42,11 @@ void show_modal(QWidget& window) {
     EndOnHide end_on_hide(window, loop);
     loop.exec(QEventLoop::DialogExec);
     window.hide();
+    // Unless another window has taken the keyboard meanwhile, the window that was active before
+    // takes it again, as after any modal window.
+    QWidget* active_now = QApplication::activeWindow();
+    if (active_before && (!active_now || active_now == &window))
+        active_before->activateWindow();
 }
 
 } // namespace vorlith

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/help_system.h"
+
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 namespace vorlith {
 
@@ -10,10 +14,25 @@ namespace vorlith {
 // object tells the help system that help is no longer needed.
 class Application final : public QApplication {
 public:
-    Application(int& argc, char** argv);
+    // `help`: the help system that the end of the program tells to quit.
+    Application(int& argc, char** argv, HelpSystem& help = native_help_system());
     ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The program's main window, once made: help requests made while no window of the program is
+    // active are made in its name.
+    void set_main_window(QWidget* window) { main_window_ = window; }
+    QWidget* main_window() const { return main_window_; }
+
+private:
+    HelpSystem& help_;
+    QPointer<QWidget> main_window_;
 };
+
+// request_end: tells the application to end and returns at once; the event loop ends once the
+// events queued before the request are done. A work window open at that moment closes as if
+// cancelled.
+void request_end();
 
 } // namespace vorlith

@@ -1,5 +1,7 @@
 #include "shell/help_request.h"
 
+#include "shell/application.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -27,7 +29,8 @@ void open_help_at_topic(const QString& topic_id, HelpSystem& help) {
     QWidget* requester = QApplication::activeWindow();
     QString file = requester && requester->windowHandle() ? help_file_of(requester) : QString();
     if (file.isEmpty()) {
-        requester = nullptr;
+        const auto* application = dynamic_cast<const Application*>(qApp);
+        requester = application ? application->main_window() : nullptr;
         file = application_help_file();
         if (file.isEmpty())
             return;

@@ -1,0 +1,73 @@
+#include "shell/main_window.h"
+
+#include "ui_main_window.h"
+
+#include "platform/system_colours.h"
+#include "shell/application.h"
+#include "shell/help_request.h"
+#include "shell/open_work_window.h"
+#include "split/split_window.h"
+
+#include <QCloseEvent>
+
+namespace vorlith {
+
+namespace {
+
+// Closing the main window in any way ends the program, as Quit does, even while a help viewer
+// is still open.
+class EndOnClose final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            request_end();
+        return false;
+    }
+};
+
+void paint_with(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+} // namespace
+
+TMain_form::TMain_form(HelpSystem& help) : ui(std::make_unique<Ui::TMain_form>()), help_(help) {
+    ui->setupUi(this);
+    connect(ui->ChopaFile1, &QAction::triggered, this, &TMain_form::ChopaFile1Click);
+    connect(ui->JoinFiles1, &QAction::triggered, this, &TMain_form::JoinFiles1Click);
+    connect(ui->Quit1, &QAction::triggered, this, &TMain_form::Quit1Click);
+    connect(ui->Help1, &QAction::triggered, this, &TMain_form::Help1Click);
+    installEventFilter(new EndOnClose(this));
+    FormCreate();
+}
+
+TMain_form::~TMain_form() = default;
+
+void TMain_form::FormCreate() {
+    // The banner keeps a colour of its own; the other labels show the window's.
+    paint_with(*centralWidget(), scroll_bar_colour());
+    paint_with(*ui->Label1, scroll_bar_colour());
+}
+
+void TMain_form::ChopaFile1Click() {
+    open_work_window<TForm1>();
+}
+
+void TMain_form::JoinFiles1Click() {
+}
+
+void TMain_form::Quit1Click() {
+    request_end();
+}
+
+void TMain_form::Help1Click() {
+    open_help_at_topic(QStringLiteral("Title"), help_);
+}
+
+} // namespace vorlith

@@ -1,0 +1,57 @@
+#include "shell/start_up.h"
+
+#include "platform/application_title.h"
+#include "platform/end_signals.h"
+#include "platform/screen_placement.h"
+#include "shell/application.h"
+#include "shell/help_request.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vorlith {
+
+namespace {
+
+// Without a display Qt would stop with a message about its platform plugin; say what to do instead.
+bool display_reachable() {
+#if defined(__linux__)
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        std::fputs("vorlith: no display to show its windows on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                   "Start it in a desktop session, or under a virtual X server: xvfb-run build/vorlith\n"
+                   "Without a display, vorlith-cli splits and joins from the command line: vorlith-cli --help\n",
+                   stderr);
+        return false;
+    }
+#endif
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<TMain_form> start_up(HelpSystem& help) {
+    set_application_help_file(QStringLiteral("Vorlith.hlp"));
+    auto main_form = std::make_unique<TMain_form>(help);
+    if (auto* application = dynamic_cast<Application*>(qApp))
+        application->set_main_window(main_form.get());
+    set_application_title(QStringLiteral("Vorlith"));
+    centre_on_screen(*main_form);
+    main_form->show();
+    return main_form;
+}
+
+int run_program(int argc, char** argv) {
+    if (!display_reachable())
+        return 1;
+    Application application(argc, argv);
+    on_end_signals(request_end);
+    const std::unique_ptr<TMain_form> main_form = start_up();
+    application.exec();
+    return 0;
+}
+
+} // namespace vorlith

@@ -1,0 +1,198 @@
+// The program's shell: start-up order, the main window and its menu, and the ways the program ends.
+#include "shell/main_window.h"
+
+#include "gui/recording_help.h"
+#include "gui/when_shown.h"
+#include "platform/application_title.h"
+#include "platform/system_colours.h"
+#include "shell/application.h"
+#include "shell/help_request.h"
+#include "shell/open_work_window.h"
+#include "shell/start_up.h"
+#include "split/split_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+using namespace vorlith;
+
+namespace {
+
+testing::RecordingHelp help;
+
+// What the application help file and title were when the main window was made and first shown.
+class StartUpWitness final : public QObject {
+public:
+    QString help_file_when_made, title_when_made, title_when_shown;
+    bool made = false, shown = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (!qobject_cast<TMain_form*>(object))
+            return false;
+        if (!made) {
+            made = true;
+            help_file_when_made = application_help_file();
+            title_when_made = application_title();
+        }
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            title_when_shown = application_title();
+        }
+        return false;
+    }
+};
+
+// A window that cannot be built.
+class Unbuildable final : public QWidget {
+public:
+    Unbuildable() { throw std::runtime_error("Out of system resources"); }
+};
+
+QAction* action(TMain_form& form, const char* name) {
+    return form.findChild<QAction*>(name);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TMain_form> main_form;
+
+private slots:
+    void startsUpInOrder() {
+        StartUpWitness witness;
+        qApp->installEventFilter(&witness);
+        main_form = start_up(help);
+        qApp->removeEventFilter(&witness);
+
+        QVERIFY(witness.made && witness.shown);
+        QCOMPARE(witness.help_file_when_made, QStringLiteral("Vorlith.hlp"));
+        QVERIFY(witness.title_when_made != QStringLiteral("Vorlith"));
+        QCOMPARE(witness.title_when_shown, QStringLiteral("Vorlith"));
+        QVERIFY(QTest::qWaitForWindowActive(main_form.get()));
+        QCOMPARE(main_form->windowTitle(), QStringLiteral("Welcome..."));
+        const QRect screen = main_form->screen()->geometry();
+        QCOMPARE(main_form->x(), std::max(0, (screen.width() - main_form->width()) / 2));
+        QCOMPARE(main_form->y(), std::max(0, (screen.height() - main_form->height()) / 2));
+        QCOMPARE(main_form->centralWidget()->palette().color(QPalette::Window), scroll_bar_colour());
+        const auto* banner = main_form->findChild<QLabel*>("Label1");
+        QCOMPARE(banner->text(), QStringLiteral("Vorlith"));
+        QCOMPARE(banner->palette().color(QPalette::Window), scroll_bar_colour());
+        QVERIFY(banner->font().bold() && banner->font().italic());
+        QStringList menu;
+        for (QAction* item : main_form->menuBar()->actions())
+            menu << item->text();
+        QCOMPARE(menu, QStringList({"&Chop a File", "&Join Files", "&Quit", "&Help"}));
+    }
+
+    void menuOpensAFreshModalSplitWindowEachTimeAndReleasesIt() {
+        QPointer<TForm1> first;
+        testing::when_shown<TForm1>(this, [&](TForm1& window) {
+            first = &window;
+            QVERIFY(window.windowModality() == Qt::ApplicationModal);
+            QCOMPARE(QApplication::activeModalWidget(), &window);
+            window.findChild<QLineEdit*>("Input_filename")->setText("changed");
+            window.findChild<QPlainTextEdit*>("Status_memo")->setPlainText("a line");
+            window.close();
+        });
+        action(*main_form, "ChopaFile1")->trigger();
+        QTRY_VERIFY(first.isNull());
+
+        QString input, log = "not seen";
+        testing::when_shown<TForm1>(this, [&](TForm1& window) {
+            input = window.findChild<QLineEdit*>("Input_filename")->text();
+            log = window.findChild<QPlainTextEdit*>("Status_memo")->toPlainText();
+            window.close();
+        });
+        action(*main_form, "ChopaFile1")->trigger();
+        QCOMPARE(input, QStringLiteral("Input filename"));
+        QCOMPARE(log, QString());
+    }
+
+    void helpIsAskedInTheMainWindowsName() {
+        QVERIFY(QTest::qWaitForWindowActive(main_form.get()));
+        help.calls.clear();
+        action(*main_form, "Help1")->trigger();
+        QCOMPARE(help.calls, QStringList({"TMain_form|VORLITH.HLP|3|", "TMain_form|VORLITH.HLP|258|JumpID(\"\",\"Title\")"}));
+    }
+
+    void windowThatCannotBeBuiltShowsTheErrorBoxAndNothingElse() {
+        QString text;
+        testing::when_shown<QMessageBox>(this, [&](QMessageBox& box) {
+            text = box.text();
+            box.accept();
+        });
+        bool next_event = false;
+        QTimer::singleShot(0, main_form.get(), [] { open_work_window<Unbuildable>(); });
+        QTimer::singleShot(0, main_form.get(), [&] { next_event = true; });
+        QTRY_VERIFY(next_event);
+        QCOMPARE(text, QStringLiteral("Out of system resources."));
+        QVERIFY(main_form->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void endRequestWhileAWorkWindowIsOpenClosesItFirst() {
+        QPointer<TForm1> open;
+        testing::when_shown<TForm1>(this, [&](TForm1& window) {
+            open = &window;
+            request_end();
+        });
+        QTimer::singleShot(0, main_form.get(), [this] { action(*main_form, "ChopaFile1")->trigger(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(open.isNull() || !open->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(open.isNull());
+    }
+
+    void quitAndTheCloseBoxEndTheEventLoop_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Quit") << "Quit1";
+        QTest::newRow("close box") << "";
+    }
+
+    void quitAndTheCloseBoxEndTheEventLoop() {
+        QFETCH(QString, how);
+        main_form->show();
+        QTimer::singleShot(0, main_form.get(), [&] {
+            if (how.isEmpty())
+                main_form->close();
+            else
+                action(*main_form, how.toLatin1())->trigger();
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!main_form->isVisible());
+    }
+
+    void cleanupTestCase() { main_form.reset(); }
+};
+
+int main(int argc, char** argv) {
+    int status;
+    {
+        Application application(argc, argv, help);
+        MainWindowTest test;
+        status = QTest::qExec(&test, argc, argv);
+        help.calls.clear();
+    }
+    // The application object, as it goes, tells the help system that help is no longer needed.
+    if (help.calls != QStringList{"application|Vorlith.hlp|2|"}) {
+        std::fprintf(stderr, "FAIL: the end of the program did not send the help quit once: %s\n",
+                     qPrintable(help.calls.join(", ")));
+        return 1;
+    }
+    return status;
+}
+
+#include "main_window_test.moc"
