@@ -35,7 +35,9 @@ public:
 private:
     bool open(const QString& help_file) {
         const QString path =
-            find_help_file(help_file, {QCoreApplication::applicationDirPath(), QStringLiteral(VORLITH_DATA_DIR)});
+            find_help_file(help_file, {QCoreApplication::applicationDirPath(),
+                                       QCoreApplication::applicationDirPath() + QStringLiteral("/../" VORLITH_DATA_DIR),
+                                       QStringLiteral(VORLITH_INSTALLED_DATA_DIR)});
         if (path.isEmpty())
             return false;
         if (!viewer_)
