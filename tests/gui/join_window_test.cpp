@@ -149,6 +149,11 @@ private slots:
         press(Qt::Key_Return);
         press(Qt::Key_Escape);
         QCOMPARE(w.state(), before);
+        // Enter presses the button that has the focus.
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("change_extension_button"));
+        press(Qt::Key_Return);
+        QCOMPARE(w.output()->text(), QStringLiteral("Output filename.zip"));
     }
 
     void leavingThePart1FieldSetsTheOutput_data() {
