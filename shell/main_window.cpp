@@ -2,6 +2,7 @@
 
 #include "ui_main_window.h"
 
+#include "join/join_window.h"
 #include "platform/system_colours.h"
 #include "shell/application.h"
 #include "shell/help_request.h"
@@ -60,6 +61,7 @@ void TMain_form::ChopaFile1Click() {
 }
 
 void TMain_form::JoinFiles1Click() {
+    open_work_window<TForm2>();
 }
 
 void TMain_form::Quit1Click() {

@@ -12,15 +12,9 @@
 #include <filesystem>
 #include <set>
 
-namespace vorlith {
+namespace vorlith::testing {
 namespace {
 
-using testing::pattern_bytes;
-using testing::read_file;
-using testing::RecordingWindow;
-using testing::TempDir;
-using testing::write_file;
-using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 std::string in(const std::string& folder, const std::string& name) {
@@ -91,4 +85,4 @@ TEST(FileNames, DriveLettersAndNetworkNamesRoundTrip) {
 }
 
 } // namespace
-} // namespace vorlith
+} // namespace vorlith::testing

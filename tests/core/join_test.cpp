@@ -11,15 +11,9 @@
 #include <filesystem>
 #include <random>
 
-namespace vorlith {
+namespace vorlith::testing {
 namespace {
 
-using testing::pattern_bytes;
-using testing::read_file;
-using testing::RecordingWindow;
-using testing::TempDir;
-using testing::write_file;
-using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 class JoinTest : public ::testing::Test {
@@ -239,4 +233,4 @@ TEST(JoinOnAFullDisk, WriteFailureIsPromptedAndRetryAfterSpaceIsFreedCompletesTh
 }
 
 } // namespace
-} // namespace vorlith
+} // namespace vorlith::testing

@@ -16,12 +16,9 @@
 
 #include <filesystem>
 
-namespace vorlith {
+namespace vorlith::testing {
 namespace {
 
-using testing::pattern_bytes;
-using testing::RecordingWindow;
-using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t K = 1024;
@@ -131,4 +128,4 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReadFaultTest,
                          PrintToString);
 
 } // namespace
-} // namespace vorlith
+} // namespace vorlith::testing

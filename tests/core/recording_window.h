@@ -9,6 +9,8 @@
 
 namespace vorlith::testing {
 
+using Lines = std::vector<std::string>;
+
 // A window double: records what a procedure shows, in order, and answers failure prompts from a
 // script (Cancel once the script runs out). `before_answer` runs before each prompt is answered,
 // so a test can remove the cause of a failure as a user would.

@@ -12,16 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
-namespace vorlith {
+namespace vorlith::testing {
 namespace {
-
-using testing::pattern_bytes;
-using testing::read_file;
-using testing::RecordingWindow;
-using testing::SmallDisk;
-using testing::TempDir;
-using testing::write_file;
-using Lines = std::vector<std::string>;
 
 constexpr std::size_t kDiskSize = 256 * 1024;
 
@@ -117,4 +109,4 @@ TEST(SplitAndJoinPast2GiB, PartsOutputAndFiguresAreRight) {
 }
 
 } // namespace
-} // namespace vorlith
+} // namespace vorlith::testing

@@ -8,15 +8,8 @@
 
 #include <filesystem>
 
-namespace vorlith {
+namespace vorlith::testing {
 namespace {
-
-using testing::pattern_bytes;
-using testing::read_file;
-using testing::RecordingWindow;
-using testing::TempDir;
-using testing::write_file;
-using Lines = std::vector<std::string>;
 
 class SplitTest : public ::testing::Test {
 protected:
@@ -251,4 +244,4 @@ TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
 }
 
 } // namespace
-} // namespace vorlith
+} // namespace vorlith::testing

@@ -15,15 +15,9 @@
 
 #include <windows.h>
 
-namespace vorlith {
+namespace vorlith::testing {
 namespace {
 
-using testing::pattern_bytes;
-using testing::read_file;
-using testing::RecordingWindow;
-using testing::TempDir;
-using testing::write_file;
-using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 std::wstring wide(const std::string& name) {
@@ -171,4 +165,4 @@ TEST(NamesNotInUtf8, ReachNoFile) {
 }
 
 } // namespace
-} // namespace vorlith
+} // namespace vorlith::testing
