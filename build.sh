@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
-          fonts-dejavu-core fonts-dejavu-extra xvfb xauth time bc)
+          fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth time bc)
 # The Windows cross build, GoogleTest's sources to build for it, and Wine to run it.
 packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
 

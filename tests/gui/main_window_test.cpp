@@ -97,28 +97,55 @@ private slots:
         QCOMPARE(menu, QStringList({"&Chop a File", "&Join Files", "&Quit", "&Help"}));
     }
 
-    void menuOpensAFreshModalSplitWindowEachTimeAndReleasesIt() {
-        QPointer<TForm1> first;
-        testing::when_shown<TForm1>(this, [&](TForm1& window) {
-            first = &window;
-            QVERIFY(window.windowModality() == Qt::ApplicationModal);
-            QCOMPARE(QApplication::activeModalWidget(), &window);
-            window.findChild<QLineEdit*>("Input_filename")->setText("changed");
-            window.findChild<QPlainTextEdit*>("Status_memo")->setPlainText("a line");
-            window.close();
-        });
-        action(*main_form, "ChopaFile1")->trigger();
-        QTRY_VERIFY(first.isNull());
+    void menuOpensAFreshModalWorkWindowEachTimeAndReleasesIt_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window_class");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("initial_text");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("Chop a File") << "ChopaFile1"
+                                     << "vorlith::TForm1"
+                                     << "Input_filename"
+                                     << "Input filename"
+                                     << "Status_memo";
+        QTest::newRow("Join Files") << "JoinFiles1"
+                                    << "vorlith::TForm2"
+                                    << "Part1filename"
+                                    << "Part 1 filename"
+                                    << "Status_Memo";
+    }
 
-        QString input, log = "not seen";
-        testing::when_shown<TForm1>(this, [&](TForm1& window) {
-            input = window.findChild<QLineEdit*>("Input_filename")->text();
-            log = window.findChild<QPlainTextEdit*>("Status_memo")->toPlainText();
+    void menuOpensAFreshModalWorkWindowEachTimeAndReleasesIt() {
+        QFETCH(QString, item);
+        QFETCH(QString, window_class);
+        QFETCH(QString, field);
+        QFETCH(QString, initial_text);
+        QFETCH(QString, log);
+        QTRY_VERIFY(main_form->isActiveWindow());
+        QPointer<QMainWindow> first;
+        testing::when_shown<QMainWindow>(this, [&](QMainWindow& window) {
+            first = &window;
+            QCOMPARE(window.metaObject()->className(), window_class);
+            QVERIFY(window.windowModality() == Qt::ApplicationModal);
+            QVERIFY(!main_form->isActiveWindow());
+            window.findChild<QLineEdit*>(field)->setText("changed");
+            window.findChild<QPlainTextEdit*>(log)->setPlainText("a line");
             window.close();
         });
-        action(*main_form, "ChopaFile1")->trigger();
-        QCOMPARE(input, QStringLiteral("Input filename"));
-        QCOMPARE(log, QString());
+        action(*main_form, item.toLatin1())->trigger();
+        QVERIFY(first);
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(main_form->isActiveWindow());
+
+        QString text, log_text = "not seen";
+        testing::when_shown<QMainWindow>(this, [&](QMainWindow& window) {
+            text = window.findChild<QLineEdit*>(field)->text();
+            log_text = window.findChild<QPlainTextEdit*>(log)->toPlainText();
+            window.close();
+        });
+        action(*main_form, item.toLatin1())->trigger();
+        QCOMPARE(text, initial_text);
+        QCOMPARE(log_text, QString());
     }
 
     void helpIsAskedInTheMainWindowsName() {
