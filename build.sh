@@ -40,7 +40,7 @@ test_windows() {
 
 # The sanitizer build in build-asan: clang with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer over the core, vorlith-cli, their tests and the fuzz targets, whose tests
-# are short fuzz runs from the kept seeds. The first report of any sanitizer fails the test that made it.
+# are short fuzz runs from the kept corpus. The first report of any sanitizer fails the test that made it.
 packages+=(clang-14 libclang-rt-14-dev llvm-14)
 sanitizer_test() {
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \

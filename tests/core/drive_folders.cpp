@@ -23,8 +23,8 @@ DriveFolders::~DriveFolders() {
 #ifdef _WIN32
 
 std::string DriveFolders::on(const std::string& root) {
-    std::random_device seed;
-    const std::string folder = root + "\\vorlith-test-" + std::to_string(seed()) + "\\";
+    std::random_device entropy;
+    const std::string folder = root + "\\vorlith-test-" + std::to_string(entropy()) + "\\";
     std::error_code error;
     if (std::filesystem::create_directory(std::filesystem::u8path(folder), error)) {
         made_.push_back(std::filesystem::u8path(folder));

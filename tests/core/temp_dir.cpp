@@ -13,8 +13,8 @@
 namespace vorlith::testing {
 
 TempDir::TempDir() {
-    std::random_device seed;
-    std::mt19937 random(seed());
+    std::random_device entropy;
+    std::mt19937 random(entropy());
     const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         path_ = base / ("vorlith-test-" + std::to_string(random()));
@@ -34,8 +34,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string pattern_bytes(std::int64_t size, unsigned seed) {
-    std::mt19937 generator(seed);
+std::string pattern_bytes(std::int64_t size, unsigned variant) {
+    std::mt19937 generator(variant);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     for (auto& byte : bytes)
         byte = static_cast<char>(generator());

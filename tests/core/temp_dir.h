@@ -22,9 +22,9 @@ private:
     std::filesystem::path path_;
 };
 
-// The test data of `size` bytes: a pattern that differs from block to block and from run to run
-// of the same offset, so a misplaced block shows.
-std::string pattern_bytes(std::int64_t size, unsigned seed = 1);
+// The test data of `size` bytes: a pattern that differs from block to block and from variant to
+// variant, so a misplaced block shows.
+std::string pattern_bytes(std::int64_t size, unsigned variant = 1);
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
 // How many files this process holds open: its file descriptors, or on Windows its handles of

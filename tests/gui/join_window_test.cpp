@@ -2,6 +2,7 @@
 
 #include "core/temp_dir.h"
 #include "gui/recording_help.h"
+#include "gui/scripted_dialog.h"
 #include "gui/when_shown.h"
 #include "platform/application_title.h"
 #include "shell/open_work_window.h"
@@ -30,16 +31,7 @@ const QString kBlankExtension = QStringLiteral("Error: you can't specify a blank
 const QString kNoPart1 =
     QStringLiteral("Error: You need to enter a part 1 filename.\nHint, use the \"Browse\" button.");
 
-class ScriptedDialog final : public OpenDialog {
-public:
-    std::optional<QString> answer;
-    QStringList started_with;
-
-    std::optional<QString> execute(const QString& file_name) override {
-        started_with << file_name;
-        return answer;
-    }
-};
+using testing::ScriptedDialog;
 
 // Answers every notice shown while it lives with Enter and keeps their texts; `on_show` runs while
 // each one is up.

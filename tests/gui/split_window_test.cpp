@@ -2,6 +2,7 @@
 
 #include "core/temp_dir.h"
 #include "gui/recording_help.h"
+#include "gui/scripted_dialog.h"
 #include "gui/when_shown.h"
 #include "platform/application_title.h"
 #include "shell/open_work_window.h"
@@ -33,19 +34,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-class ScriptedDialog final : public OpenDialog {
-public:
-    std::optional<QString> answer;
-    QStringList started_with;
-    std::function<void()> on_show;
-
-    std::optional<QString> execute(const QString& file_name) override {
-        started_with << file_name;
-        if (on_show)
-            on_show();
-        return answer;
-    }
-};
+using testing::ScriptedDialog;
 
 // A split window, shown and active, with a scripted file-open dialog and a recording help system.
 struct Shown {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/open_dialog.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vorlith::testing {
+
+// A file-open dialog double: records the file name each showing starts with and gives `answer`
+// (nothing: cancelled); `on_show` runs while it is "shown".
+class ScriptedDialog final : public OpenDialog {
+public:
+    std::optional<QString> answer;
+    QStringList started_with;
+    std::function<void()> on_show;
+
+    std::optional<QString> execute(const QString& file_name) override {
+        started_with << file_name;
+        if (on_show)
+            on_show();
+        return answer;
+    }
+};
+
+} // namespace vorlith::testing
