@@ -17,8 +17,8 @@ QString application_help_file();
 
 // open_help_at_topic: asks the help system to show the help file at the topic `topic_id`. The
 // request is made in the name of the active window with its own help file; failing that, in the
-// main window's name (the application's when there is none) with the application help file; failing that, nothing is asked. The file is
-// opened at its contents first, and only if that succeeded the macro JumpID("","<topic_id>") (at
+// main window's name (the application's when there is none) with the application help file; failing that, nothing is
+// asked. The file is opened at its contents first, and only if that succeeded the macro JumpID("","<topic_id>") (at
 // most 255 characters) shows the topic. Nothing is reported, whatever the outcome.
 void open_help_at_topic(const QString& topic_id, HelpSystem& help = native_help_system());
 

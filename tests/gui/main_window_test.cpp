@@ -152,7 +152,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(main_form.get()));
         help.calls.clear();
         action(*main_form, "Help1")->trigger();
-        QCOMPARE(help.calls, QStringList({"TMain_form|VORLITH.HLP|3|", "TMain_form|VORLITH.HLP|258|JumpID(\"\",\"Title\")"}));
+        QCOMPARE(help.calls,
+                 QStringList({"TMain_form|VORLITH.HLP|3|", "TMain_form|VORLITH.HLP|258|JumpID(\"\",\"Title\")"}));
     }
 
     void windowThatCannotBeBuiltShowsTheErrorBoxAndNothingElse() {
