@@ -47,16 +47,12 @@ Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& 
     std::int32_t part_number = 1;
     std::string part_name = part_file_name(fields.part1_name, part_number, style);
     ask_for_diskette(window, part_name, style);
-    if (!files.exists(part_name)) {
-        window.append_line("Error: Part 1 file does not exist.");
-        return Outcome::Stopped;
-    }
+    if (!files.exists(part_name))
+        return stop_with_line(window, "Error: Part 1 file does not exist.");
     // Creating the output empties it: it must not be a part this run is about to read.
     const SetSurvey survey = survey_set(files, fields, style);
-    if (survey.output_is_a_part) {
-        window.append_line("Error: Output file is one of the part files.");
-        return Outcome::Stopped;
-    }
+    if (survey.output_is_a_part)
+        return stop_with_line(window, "Error: Output file is one of the part files.");
 
     BlockCopier copier(window, survey.bytes);
     std::unique_ptr<File> output;

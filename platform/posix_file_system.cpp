@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,6 +35,7 @@ public:
     // Only regular files on both ends copy inside the system: special files may report a length
     // of 0 and copy nothing.
     void set_regular(bool regular) { regular_ = regular; }
+    int fd() const { return fd_; }
     ~PosixFile() override {
         if (fd_ >= 0)
             ::close(fd_);
@@ -114,39 +116,44 @@ public:
     }
 
     std::unique_ptr<File> open_read(const std::string& name) override {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            throw EFOpenError(reason("Cannot open file", name, errno));
-        auto file = std::make_unique<PosixFile>(fd, name, false);
         struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            throw EFOpenError(reason("Cannot open file", name, errno));
+        auto file = open_file<EFOpenError>(name, O_RDONLY, false, st);
         if (S_ISDIR(st.st_mode))
             throw EFOpenError(reason("Cannot open file", name, EISDIR));
-        if (!lock_exclusively(fd))
+        if (!lock_exclusively(file->fd()))
             throw EFOpenError(reason("Cannot open file", name, errno));
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        file->set_regular(S_ISREG(st.st_mode));
+        ::posix_fadvise(file->fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
         return file;
     }
 
     std::unique_ptr<File> create(const std::string& name, bool flush_to_device) override {
         // No O_TRUNC: the file is emptied only once this run holds it, so a file held by someone
         // else (the input of this very split, say) keeps its bytes.
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0)
-            throw EFCreateError(reason("Cannot create file", name, errno));
-        auto file = std::make_unique<PosixFile>(fd, name, flush_to_device);
         struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            throw EFCreateError(reason("Cannot create file", name, errno));
+        auto file = open_file<EFCreateError>(name, O_RDWR | O_CREAT, flush_to_device, st);
         // Root may write anywhere; a file that grants nobody write permission is still read-only.
         if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             throw EFCreateError(reason("Cannot create file", name, EACCES));
-        if (!lock_exclusively(fd))
+        if (!lock_exclusively(file->fd()))
             throw EFCreateError(reason("Cannot create file", name, errno));
-        if (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
+        if (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(file->fd(), 0) != 0)
             throw EFCreateError(reason("Cannot create file", name, errno));
+        return file;
+    }
+
+private:
+    // open_file: opens `name` with `flags` and tells what it is in `st`; Error (the caller's failure
+    // class) when either fails. The file closes again when the caller raises afterwards.
+    template <class Error>
+    static std::unique_ptr<PosixFile> open_file(const std::string& name, int flags, bool flush_to_device,
+                                                struct stat& st) {
+        const char* what = std::is_same_v<Error, EFOpenError> ? "Cannot open file" : "Cannot create file";
+        const int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0)
+            throw Error(reason(what, name, errno));
+        auto file = std::make_unique<PosixFile>(fd, name, flush_to_device);
+        if (::fstat(fd, &st) != 0)
+            throw Error(reason(what, name, errno));
         file->set_regular(S_ISREG(st.st_mode));
         return file;
     }

@@ -12,15 +12,10 @@ namespace vorlith {
 
 namespace {
 
-Outcome error_line(ProcedureWindow& window, const char* text) {
-    window.append_line(text);
-    return Outcome::Stopped;
-}
-
 Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
     const std::int32_t blocks_per_part = parse_int32(fields.blocks_text);
     if (!files.exists(fields.input_name))
-        return error_line(window, "Error: Input file does not exist.");
+        return stop_with_line(window, "Error: Input file does not exist.");
 
     RetryChoice open_choice = RetryChoice::Abort;
     std::unique_ptr<File> input;
@@ -69,12 +64,12 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
 Outcome run_split(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
     window.clear_log();
     if (fields.output_name.empty())
-        return error_line(window, "Error: you have not specified an output filename.");
+        return stop_with_line(window, "Error: you have not specified an output filename.");
     try {
         return split_checked(window, fields, files, style);
     } catch (const std::exception&) {
         // Whatever no guard handled; the files are closed by now.
-        return error_line(window, "Error: Number of blocks not valid.");
+        return stop_with_line(window, "Error: Number of blocks not valid.");
     }
 }
 
