@@ -1,7 +1,7 @@
 // What the file layer does on Windows beyond what it does everywhere: the system's own sharing
 // rule against other programs, file attributes, names that differ only in the case of their
 // letters, and names that are not UTF-8.
-#include "platform/file_system.h"
+#include "files/file_system.h"
 
 #include "join/join_procedure.h"
 #include "recording_window.h"

@@ -1,4 +1,4 @@
-#include "platform/win32_text.h"
+#include "files/win32_text.h"
 
 #include <climits>
 

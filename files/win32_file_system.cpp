@@ -1,6 +1,6 @@
-#include "platform/file_system.h"
+#include "files/file_system.h"
 
-#include "platform/win32_text.h"
+#include "files/win32_text.h"
 #include "rules/failures.h"
 
 #include <algorithm>
