@@ -86,7 +86,7 @@ void TForm2::notice(const std::string& text) {
 }
 
 void TForm2::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
-    ask_failure_prompt(failure_text, kJoinPromptSuffix, choice);
+    choice = ask_failure_prompt(failure_text, kJoinPromptSuffix);
 }
 
 void TForm2::browse_buttonClick() {

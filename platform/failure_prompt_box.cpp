@@ -14,17 +14,15 @@ PromptAnswer show_failure_prompt_box(const QString& message) {
     return static_cast<PromptAnswer>(answer);
 }
 
-void ask_failure_prompt(const std::string& failure_text, const char* prompt_suffix, RetryChoice& choice) {
+RetryChoice ask_failure_prompt(const std::string& failure_text, const char* prompt_suffix) {
     switch (show_failure_prompt_box(QString::fromStdString(failure_text + prompt_suffix))) {
-    case PromptAnswer::Cancel:
-        choice = RetryChoice::Cancel;
-        break;
     case PromptAnswer::Abort:
-        choice = RetryChoice::Abort;
-        break;
+        return RetryChoice::Abort;
     case PromptAnswer::Retry:
-        choice = RetryChoice::Retry;
-        break;
+        return RetryChoice::Retry;
+    default:
+        // Cancel, and a box that ended any other way: the program was told to end while it was up.
+        return RetryChoice::Cancel;
     }
 }
 

@@ -18,8 +18,8 @@ enum class PromptAnswer { Cancel = 2, Abort = 3, Retry = 4 };
 PromptAnswer show_failure_prompt_box(const QString& message);
 
 // ask_failure_prompt: the body of every work window's Handle_IOError. Shows `failure_text`
-// directly followed by the window's `prompt_suffix` and sets `choice` from the answer: Cancel,
-// Abort or Retry.
-void ask_failure_prompt(const std::string& failure_text, const char* prompt_suffix, RetryChoice& choice);
+// directly followed by the window's `prompt_suffix` and gives back the answer: Abort, Retry, or
+// Cancel for Cancel and for a box that ended without an answer.
+RetryChoice ask_failure_prompt(const std::string& failure_text, const char* prompt_suffix);
 
 } // namespace vorlith

@@ -57,7 +57,7 @@ void TForm1::notice(const std::string& text) {
 }
 
 void TForm1::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
-    ask_failure_prompt(failure_text, kSplitPromptSuffix, choice);
+    choice = ask_failure_prompt(failure_text, kSplitPromptSuffix);
 }
 
 void TForm1::StartClick() {

@@ -84,8 +84,7 @@ private slots:
             }
             box.reject();
         });
-        RetryChoice choice = RetryChoice::Abort;
-        ask_failure_prompt("File Open Error", kSplitPromptSuffix, choice);
+        ask_failure_prompt("File Open Error", kSplitPromptSuffix);
 
         QCOMPARE(title, QStringLiteral("Vorlith"));
         QCOMPARE(text, QStringLiteral("File Open Error Try again?"));
@@ -119,8 +118,7 @@ private slots:
         QFETCH(RetryChoice, choice);
         bool dismissed = false;
         testing::when_shown<QDialog>(this, [&](QDialog& box) { give(box, answer, dismissed); });
-        RetryChoice given = choice == RetryChoice::Retry ? RetryChoice::Abort : RetryChoice::Retry;
-        ask_failure_prompt("File Create Error", kSplitPromptSuffix, given);
+        const RetryChoice given = ask_failure_prompt("File Create Error", kSplitPromptSuffix);
         QVERIFY(dismissed);
         QCOMPARE(given, choice);
     }
