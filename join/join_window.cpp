@@ -4,6 +4,7 @@
 
 #include "join/join_procedure.h"
 #include "platform/exit_event.h"
+#include "platform/outer_size.h"
 #include "platform/failure_prompt_box.h"
 #include "platform/notice_box.h"
 #include "platform/progress_window.h"
@@ -56,6 +57,7 @@ void set_output_name(QLineEdit* output_field, const std::string& name, const std
 TForm2::TForm2(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
     : ui(std::make_unique<Ui::TForm2>()), OpenDialog1(std::move(open_dialog)), help_(help) {
     ui->setupUi(this);
+    keep_outer_size(*this);
     if (!OpenDialog1)
         OpenDialog1 = std::make_unique<FileOpenDialog>(this, open_dialog_settings());
 

@@ -3,6 +3,7 @@
 #include "ui_main_window.h"
 
 #include "join/join_window.h"
+#include "platform/outer_size.h"
 #include "platform/system_colours.h"
 #include "shell/application.h"
 #include "shell/help_request.h"
@@ -40,6 +41,7 @@ void paint_with(QWidget& widget, const QColor& colour) {
 
 TMain_form::TMain_form(HelpSystem& help) : ui(std::make_unique<Ui::TMain_form>()), help_(help) {
     ui->setupUi(this);
+    keep_outer_size(*this);
     connect(ui->ChopaFile1, &QAction::triggered, this, &TMain_form::ChopaFile1Click);
     connect(ui->JoinFiles1, &QAction::triggered, this, &TMain_form::JoinFiles1Click);
     connect(ui->Quit1, &QAction::triggered, this, &TMain_form::Quit1Click);

@@ -3,6 +3,7 @@
 #include "ui_split_window.h"
 
 #include "platform/exit_event.h"
+#include "platform/outer_size.h"
 #include "platform/failure_prompt_box.h"
 #include "platform/notice_box.h"
 #include "platform/progress_window.h"
@@ -28,6 +29,7 @@ std::string text_of(const QLineEdit* field) {
 TForm1::TForm1(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
     : ui(std::make_unique<Ui::TForm1>()), OpenDialog1(std::move(open_dialog)), help_(help) {
     ui->setupUi(this);
+    keep_outer_size(*this);
     if (!OpenDialog1)
         OpenDialog1 = std::make_unique<FileOpenDialog>(this, open_dialog_settings());
 

@@ -89,8 +89,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(main_form.get()));
         QCOMPARE(main_form->windowTitle(), QStringLiteral("Welcome..."));
         const QRect screen = main_form->screen()->geometry();
-        QCOMPARE(main_form->x(), std::max(0, (screen.width() - main_form->width()) / 2));
-        QCOMPARE(main_form->y(), std::max(0, (screen.height() - main_form->height()) / 2));
+        const QRect frame = main_form->frameGeometry();
+        QCOMPARE(frame.x(), std::max(0, (screen.width() - frame.width()) / 2));
+        QCOMPARE(frame.y(), std::max(0, (screen.height() - frame.height()) / 2));
         QCOMPARE(main_form->centralWidget()->palette().color(QPalette::Window), scroll_bar_colour());
         const auto* banner = main_form->findChild<QLabel*>("Label1");
         QCOMPARE(banner->text(), QStringLiteral("Vorlith"));
@@ -151,6 +152,40 @@ private slots:
         action(*main_form, item.toLatin1())->trigger();
         QCOMPARE(text, initial_text);
         QCOMPARE(log_text, QString());
+    }
+
+    // The stored sizes are outer sizes, frame and title bar included, wherever the window system
+    // tells the frame (the headless one draws a frame of 2 pixels); the outer frame is centred.
+    void windowsHaveTheirOuterSizeCentred_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("main window") << "" << QSize(249, 167);
+        QTest::newRow("split window") << "ChopaFile1" << QSize(524, 469);
+        QTest::newRow("join window") << "JoinFiles1" << QSize(523, 470);
+    }
+
+    void windowsHaveTheirOuterSizeCentred() {
+        QFETCH(QString, item);
+        QFETCH(QSize, outer);
+        QTRY_VERIFY(main_form->isActiveWindow());
+        QRect frame;
+        const auto look = [&](QWidget& window) {
+            QVERIFY(window.frameGeometry().size() != window.size());
+            frame = window.frameGeometry();
+        };
+        if (item.isEmpty()) {
+            look(*main_form);
+        } else {
+            testing::when_shown<QMainWindow>(this, [&](QMainWindow& window) {
+                look(window);
+                window.close();
+            });
+            action(*main_form, item.toLatin1())->trigger();
+        }
+        QCOMPARE(frame.size(), outer);
+        const QRect screen = main_form->screen()->geometry();
+        QCOMPARE(frame.topLeft(), QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                                         std::max(0, (screen.height() - outer.height()) / 2)));
     }
 
     void helpIsAskedInTheMainWindowsName() {
