@@ -144,7 +144,7 @@ fi
 
 "${cli[@]}" --version | grep -qE '^vorlith-cli [0-9]+\.[0-9]+'; check "version" 0 $?
 out=$("${cli[@]}" --frobnicate 2>&1); status=$?
-check "unknown option" "2 vorlith-cli: unknown option '--frobnicate'" "$status $(head -1 <<<"$out")"
+check "unknown option" "2 vorlith-cli: unknown option '--frobnicate'" "$status $(head -1 <<<"$out" | tr -d '\r')"
 grep -q "^Usage: " <<<"$out"; check "usage after what was wrong" 0 $?
 out=$("${cli[@]}" splt a b 2>&1); status=$?
 check "unknown command" "2 vorlith-cli: unknown command 'splt'" "$status $(head -1 <<<"$out" | tr -d '\r')"
