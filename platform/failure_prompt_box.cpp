@@ -14,16 +14,4 @@ PromptAnswer show_failure_prompt_box(const QString& message) {
     return static_cast<PromptAnswer>(answer);
 }
 
-RetryChoice ask_failure_prompt(const std::string& failure_text, const char* prompt_suffix) {
-    switch (show_failure_prompt_box(QString::fromStdString(failure_text + prompt_suffix))) {
-    case PromptAnswer::Abort:
-        return RetryChoice::Abort;
-    case PromptAnswer::Retry:
-        return RetryChoice::Retry;
-    default:
-        // Cancel, and a box that ended any other way: the program was told to end while it was up.
-        return RetryChoice::Cancel;
-    }
-}
-
 } // namespace vorlith
