@@ -1,18 +1,13 @@
 #pragma once
 
+#include "shell/help_request_order.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
 namespace vorlith {
-
-// The commands of the help function, numbered as the system's help function numbers them.
-enum class HelpCommand : unsigned {
-    Quit = 2,       // the program no longer needs help; data: none
-    Contents = 3,   // open the file at its contents; data: none
-    Macro = 0x0102, // run a help macro in the open file; data: the macro text
-};
 
 // The system's help service: one function, asked in the name of a window.
 class HelpSystem {

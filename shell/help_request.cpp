@@ -1,6 +1,7 @@
 #include "shell/help_request.h"
 
 #include "shell/application.h"
+#include "shell/help_request_order.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -8,8 +9,6 @@
 namespace vorlith {
 
 namespace {
-
-constexpr int kMacroLimit = 255;
 
 QString help_file_of(const QObject* object) {
     return object->property(kHelpFileProperty).toString();
@@ -35,10 +34,11 @@ void open_help_at_topic(const QString& topic_id, HelpSystem& help) {
         if (file.isEmpty())
             return;
     }
-    if (!help.help(requester, file, HelpCommand::Contents, {}))
-        return;
-    const QString macro = QString::fromLatin1(R"(JumpID("","%1"))").arg(topic_id).left(kMacroLimit);
-    help.help(requester, file, HelpCommand::Macro, macro);
+    request_help_topic(
+        [&](HelpCommand command, const std::string& data) {
+            return help.help(requester, file, command, QString::fromStdString(data));
+        },
+        topic_id.toStdString());
 }
 
 void help_quit(HelpSystem& help) {
