@@ -8,8 +8,9 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth time bc)
-# The Windows cross build, GoogleTest's sources to build for it, and Wine to run it.
-packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
+# The Windows cross build, GoogleTest's sources to build for it, and Wine to run it, with its own
+# fonts for the windows of the Windows program.
+packages+=(g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine)
 
 install_missing() {
     local missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh PROGRAM [ARGUMENT...]
 # The Wine prefix is $WINEPREFIX (required: tests use one of their own in the build folder). No
-# display is used and Wine's debug channels are quiet.
+# display is used unless $VORLITH_WINE_DISPLAY names one (the window tests' virtual X display), and
+# Wine's debug channels are quiet.
 # A Wine that cannot start fails with its own message and a non-zero status.
 set -euo pipefail
 
@@ -19,6 +20,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES
 # Names and arguments pass between Linux and Windows as UTF-8, whatever the caller's locale.
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${VORLITH_WINE_DISPLAY:-}" ]; then
+    export DISPLAY=$VORLITH_WINE_DISPLAY
+fi
 # A closed standard input would be taken by one of Wine's own files.
 { : <&0; } 2>/dev/null || exec </dev/null
 exec "$wine" "$@"

@@ -3,7 +3,8 @@
 #   wine_prefix.sh start WINE-RUN   makes the prefix on first use, maps the drives and the share
 #                                   that the tests name, and keeps one wineserver running
 #   wine_prefix.sh stop             ends that wineserver
-# Drives A:, B:, D: and the network share \\a\share lead to folders inside the prefix. A Wine that
+# Drives A:, B:, D: and the network share \\a\share lead to folders inside the prefix; windows are
+# framed by Wine itself. A Wine that
 # does not start is a failure, shown with what it printed: the Windows tests never pass unrun.
 set -euo pipefail
 
@@ -34,12 +35,24 @@ start() {
     done
     ln -sfn ../../../vorlith-drives/share "$WINEPREFIX/dosdevices/unc/a/share"
 
+    # Wine's own fonts (Debian: fonts-wine) for the faces that the windows name and for the buttons
+    # of the frames that Wine draws.
+    if [ -d /usr/share/wine/fonts ]; then
+        ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+
     # One server and one set of Wine's own services for the whole run, so each program starts at
     # once. The services keep the standard error they are started with: a log file here, never a
     # test's pipe, which would then stay open until the server ends.
     "$wineserver" -k 2>/dev/null && "$wineserver" -w # one left from an earlier run
     "$wineserver" -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
     timeout 600 "$run" wineboot </dev/null >>"$log" 2>&1 || { cat "$log" >&2; fail "Wine's services did not start"; }
+    # Windows shown on the window tests' virtual display are framed by Wine itself and shown at
+    # once, instead of waiting for a window manager that is not there.
+    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg"; then
+        timeout 300 "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 ||
+            { cat "$log" >&2; fail "the display setting could not be written"; }
+    fi
     local answer
     answer=$(timeout 300 "$run" cmd.exe /c echo Wine runs 2>&1) || { echo "$answer" >&2; fail "cmd.exe did not run"; }
     [ "${answer%$'\r'}" = "Wine runs" ] || { echo "$answer" >&2; fail "cmd.exe answered something else"; }

@@ -1,0 +1,52 @@
+#include "platform/win32/message_loop.h"
+
+#include <stdexcept>
+
+namespace vorlith::win32 {
+
+namespace {
+
+bool take_message(MSG& message) {
+    const BOOL taken = ::GetMessageW(&message, nullptr, 0, 0);
+    if (taken == -1)
+        throw std::runtime_error("The message queue cannot be read");
+    return taken != 0;
+}
+
+} // namespace
+
+UINT key_message() {
+    static const UINT message = ::RegisterWindowMessageW(L"Vorlith.KeyPress");
+    return message;
+}
+
+void dispatch(MSG& message) {
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && message.hwnd) {
+        const HWND top = ::GetAncestor(message.hwnd, GA_ROOT);
+        if (top && ::SendMessageW(top, key_message(), 0, reinterpret_cast<LPARAM>(&message)))
+            return;
+    }
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+bool run_modal_loop(const std::function<bool()>& ended) {
+    MSG message;
+    while (!ended()) {
+        if (!take_message(message)) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        dispatch(message);
+    }
+    return true;
+}
+
+int run_message_loop() {
+    MSG message;
+    while (take_message(message))
+        dispatch(message);
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace vorlith::win32

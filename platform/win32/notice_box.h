@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace vorlith::win32 {
+
+// show_notice: the notice: a modal box with the application title as caption, no icon, `text`
+// wrapped at blanks (a carriage return starts a new line) and one "OK" button; Enter, Space, Esc
+// and closing the box dismiss it. Returns once it is dismissed.
+void show_notice(const std::wstring& text);
+
+} // namespace vorlith::win32

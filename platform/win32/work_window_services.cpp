@@ -1,0 +1,48 @@
+#include "platform/win32/work_window_services.h"
+
+#include "platform/win32/failure_prompt_box.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/notice_box.h"
+#include "platform/win32/open_dialog.h"
+#include "platform/win32/progress_window.h"
+#include "platform/win32/window_text.h"
+#include "shell/help_request_win32.h"
+
+namespace vorlith::win32 {
+
+void WorkWindowServices::clear_log() {
+    set_window_text(status_log_, L"");
+}
+
+void WorkWindowServices::append_line(const std::string& line) {
+    const int end = ::GetWindowTextLengthW(status_log_);
+    const std::wstring added = (end > 0 ? L"\r\n" : L"") + shown_text(line);
+    ::SendMessageW(status_log_, EM_SETSEL, end, end);
+    ::SendMessageW(status_log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+}
+
+void WorkWindowServices::notice(const std::string& text) {
+    show_notice(shown_text(text));
+}
+
+PromptAnswer WorkWindowServices::failure_prompt(const std::string& message) {
+    return show_failure_prompt_box(shown_text(message));
+}
+
+std::optional<std::string> WorkWindowServices::choose_file(const OpenDialogSettings& settings) {
+    return win32::choose_file(form_.handle(), settings);
+}
+
+void WorkWindowServices::open_help(const std::string& topic) {
+    open_help_at_topic(topic, help_);
+}
+
+void WorkWindowServices::close() {
+    form_.end_modal();
+}
+
+std::unique_ptr<ProgressView> WorkWindowServices::open_progress(std::function<void()> cancel) {
+    return open_progress_window(form_.handle(), std::move(cancel));
+}
+
+} // namespace vorlith::win32

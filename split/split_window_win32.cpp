@@ -1,0 +1,79 @@
+#include "split/split_window_win32.h"
+
+#include "platform/win32/window_text.h"
+#include "resources/resource_ids.h"
+
+namespace vorlith::win32 {
+
+TForm1::TForm1(HelpSystem& help)
+    : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help), logic_(*this, services_) {
+    form_.watch_exit(SPLIT_Input_filename, [this] { Input_filenameExit(); });
+}
+
+HWND TForm1::field(SplitField field) const {
+    switch (field) {
+    case SplitField::Input_filename:
+        return form_.control(SPLIT_Input_filename);
+    case SplitField::Output_filename:
+        return form_.control(SPLIT_Output_filename);
+    case SplitField::How_many_blocks:
+        break;
+    }
+    return form_.control(SPLIT_How_many_blocks);
+}
+
+std::string TForm1::text(SplitField field) const {
+    return field_text(this->field(field));
+}
+
+void TForm1::set_text(SplitField field, const std::string& text) {
+    set_field_text(this->field(field), text);
+}
+
+void TForm1::command(int id) {
+    switch (id) {
+    case SPLIT_Start:
+        StartClick();
+        break;
+    case SPLIT_Browse:
+        BrowseClick();
+        break;
+    case SPLIT_cancel_button: // its modal result: cancel
+        form_.end_modal();
+        break;
+    case SPLIT_MainMenu2:
+        MainMenu2Click();
+        break;
+    case SPLIT_Help1:
+        Help1Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::close_requested() {
+    form_.end_modal();
+}
+
+void TForm1::StartClick() {
+    logic_.StartClick();
+}
+
+void TForm1::Help1Click() {
+    logic_.Help1Click();
+}
+
+void TForm1::BrowseClick() {
+    logic_.BrowseClick();
+}
+
+void TForm1::Input_filenameExit() {
+    logic_.Input_filenameExit();
+}
+
+void TForm1::MainMenu2Click() {
+    logic_.MainMenu2Click();
+}
+
+} // namespace vorlith::win32

@@ -1,0 +1,440 @@
+// The split window on Windows, made for real and driven through its controls.
+#include "split/split_window_win32.h"
+
+#include "core/temp_dir.h"
+#include "resources/resource_ids.h"
+#include "win32/recording_help.h"
+#include "win32/window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace vorlith::testing {
+namespace {
+
+using win32::TForm1;
+using Lines = std::vector<std::string>;
+
+class SplitWindow : public ::testing::Test {
+protected:
+    RecordingHelp help;
+    TempDir dir;
+    TForm1 form{help};
+
+    void shown(const std::function<void()>& body, Closing closing = Closing::AfterBody) {
+        with_shown(
+            form.handle(), [this] { form.show_modal(); }, body, closing);
+    }
+    HWND at(int id) const { return control(form.handle(), id); }
+    Lines log() const { return lines(at(SPLIT_Status_memo)); }
+    std::wstring output() const { return text_of(at(SPLIT_Output_filename)); }
+};
+
+TEST_F(SplitWindow, IsBuiltFromItsLayout) {
+    shown([&] {
+        EXPECT_EQ(text_of(form.handle()), L"Please enter the required info then click \"Chop File\"");
+        const RECT frame = outer_rect(form.handle());
+        EXPECT_EQ(frame.right - frame.left, 524);
+        EXPECT_EQ(frame.bottom - frame.top, 469);
+        EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - 524) / 2);
+        EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - 469) / 2);
+        const RECT input = client_rect_in(at(SPLIT_Input_filename));
+        EXPECT_EQ(input.left, 24);
+        EXPECT_EQ(input.top, 40);
+        EXPECT_EQ(input.right - input.left, 465);
+        EXPECT_EQ(input.bottom - input.top, 24);
+        const RECT log_box = client_rect_in(at(SPLIT_Status_memo));
+        EXPECT_EQ(log_box.left, 16);
+        EXPECT_EQ(log_box.top, 256);
+        EXPECT_EQ(text_of(at(SPLIT_Input_filename)), L"Input filename");
+        EXPECT_EQ(output(), L"Output filename");
+        EXPECT_EQ(text_of(at(SPLIT_How_many_blocks)), L"1423");
+        EXPECT_EQ(text_of(at(SPLIT_Start)), L"&Chop File");
+        EXPECT_EQ(text_of(at(SPLIT_Note_label)), L"Note: There are 1423K on a 1.44MB floppy disk.");
+        EXPECT_TRUE(log().empty());
+        EXPECT_TRUE(::GetWindowLongPtrW(at(SPLIT_Status_memo), GWL_STYLE) & ES_READONLY);
+        LOGFONTW font{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(at(SPLIT_Start), WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -16);
+        EXPECT_EQ(font.lfWeight, FW_BOLD);
+    });
+}
+
+TEST_F(SplitWindow, ScalesWithTheDotsPerInchOfItsMonitor) {
+    shown([&] {
+        const RECT frame = outer_rect(form.handle());
+        const RECT suggested{frame.left, frame.top, frame.left + 786, frame.top + 704};
+        ::SendMessageW(form.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        const RECT input = client_rect_in(at(SPLIT_Input_filename));
+        EXPECT_EQ(input.left, 36);
+        EXPECT_EQ(input.top, 60);
+        EXPECT_EQ(input.right - input.left, 698);
+        LOGFONTW font{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(at(SPLIT_Input_filename), WM_GETFONT, 0, 0)), sizeof font,
+                     &font);
+        EXPECT_EQ(font.lfHeight, -20);
+        const RECT scaled_frame = outer_rect(form.handle());
+        EXPECT_EQ(scaled_frame.right - scaled_frame.left, 786);
+    });
+}
+
+TEST_F(SplitWindow, KeyboardFollowsTheTabOrder) {
+    shown([&] {
+        EXPECT_EQ(::GetFocus(), at(SPLIT_Browse));
+        std::vector<int> visited;
+        for (int i = 0; i < 7; ++i) {
+            press({VK_TAB});
+            visited.push_back(::GetDlgCtrlID(::GetFocus()));
+            if (i == 0) {
+                DWORD start = 1, end = 0;
+                ::SendMessageW(at(SPLIT_Input_filename), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                EXPECT_EQ(start, 0u);
+                EXPECT_EQ(end, 14u) << "entering a field from the keyboard selects its text";
+            }
+        }
+        EXPECT_EQ(visited, (std::vector<int>{SPLIT_Input_filename, SPLIT_Output_filename, SPLIT_How_many_blocks,
+                                             SPLIT_Start, SPLIT_cancel_button, SPLIT_Status_memo, SPLIT_Browse}));
+        press({VK_SHIFT, VK_TAB});
+        EXPECT_EQ(::GetFocus(), at(SPLIT_Status_memo));
+
+        // A click places the caret; Enter and Esc press no button from a field.
+        click(at(SPLIT_Output_filename));
+        DWORD start = 0, end = 0;
+        ::SendMessageW(at(SPLIT_Output_filename), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, end);
+        press({VK_RETURN});
+        press({VK_ESCAPE});
+        EXPECT_TRUE(log().empty());
+        // Enter presses the focused button: Chop File, here with the initial texts.
+        ::SetFocus(at(SPLIT_Start));
+        press({VK_RETURN});
+        EXPECT_EQ(log(), Lines{"Error: Input file does not exist."});
+    });
+}
+
+enum class Leave { Tab, ShiftTab, ClickOutput, ClickStatusBox, ClickBrowse };
+
+struct LeaveCase {
+    const char* name;
+    std::wstring input;
+    Leave how;
+    std::wstring output;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LeavingTheInputField : public SplitWindow, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingTheInputField, SuggestsTheOutputName) {
+    const LeaveCase& c = GetParam();
+    std::wstring output_when_clicked = L"not clicked";
+    shown([&] {
+        type_into(at(SPLIT_Input_filename), c.input);
+        EXPECT_EQ(output(), L"Output filename");
+        switch (c.how) {
+        case Leave::Tab:
+            press({VK_TAB});
+            break;
+        case Leave::ShiftTab:
+            press({VK_SHIFT, VK_TAB});
+            break;
+        case Leave::ClickOutput:
+            click(at(SPLIT_Output_filename));
+            break;
+        case Leave::ClickStatusBox:
+            click(at(SPLIT_Status_memo));
+            break;
+        case Leave::ClickBrowse:
+            when_shown(dialog_titled(L"Open"), [&](HWND dialog) {
+                output_when_clicked = output();
+                ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+            click(at(SPLIT_Browse));
+            EXPECT_EQ(output_when_clicked, c.output) << "the handler comes before the click";
+            break;
+        }
+        serve_pending();
+        EXPECT_EQ(output(), c.output);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeavingTheInputField,
+    ::testing::Values(
+        LeaveCase{"TabRemovesTheExtension", L"D:\\data\\disk.img", Leave::Tab, L"D:\\data\\disk"},
+        LeaveCase{"ShiftTabLastExtensionOnly", L"archive.tar.gz", Leave::ShiftTab, L"archive.tar"},
+        LeaveCase{"ClickOutputDotInAFolder", L"D:\\old.dir\\notes", Leave::ClickOutput, L"D:\\old.dir\\notes"},
+        LeaveCase{"ClickStatusBoxOtherCapitals", L"input filename", Leave::ClickStatusBox, L"input filename"},
+        LeaveCase{"TabBlankAfterThePromptText", L"Input filename ", Leave::Tab, L"Input filename "},
+        LeaveCase{"TabThePromptTextItself", L"Input filename", Leave::Tab, L"Output filename"},
+        LeaveCase{"ButtonPressEmptiedFieldBeforeTheClick", L"", Leave::ClickBrowse, L""}),
+    [](const auto& info) { return info.param.name; });
+
+enum class Away { AltC, AltB, AltM, OtherWindow, CloseWindow };
+
+struct AwayCase {
+    const char* name;
+    Away how;
+};
+
+void PrintTo(const AwayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FocusLeavingOtherwise : public SplitWindow, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(FocusLeavingOtherwise, SuggestsNothing) {
+    shown([&] {
+        type_into(at(SPLIT_Input_filename), wide(dir / "missing.img"));
+        switch (GetParam().how) {
+        case Away::AltC:
+            press({VK_MENU, 'C'});
+            EXPECT_EQ(log(), Lines{"Error: Input file does not exist."});
+            EXPECT_EQ(::GetFocus(), at(SPLIT_Input_filename)) << "an accelerator moves no focus";
+            break;
+        case Away::AltB: {
+            bool browsed = false;
+            when_shown(dialog_titled(L"Open"), [&](HWND dialog) {
+                browsed = true;
+                ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+            press({VK_MENU, 'B'});
+            EXPECT_TRUE(browsed);
+            break;
+        }
+        case Away::AltM:
+            press({VK_MENU, 'M'});
+            break;
+        case Away::OtherWindow: {
+            const HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                                 nullptr, nullptr, nullptr);
+            ::SetActiveWindow(other);
+            serve_pending();
+            EXPECT_NE(::GetFocus(), at(SPLIT_Input_filename));
+            ::DestroyWindow(other);
+            break;
+        }
+        case Away::CloseWindow:
+            ::PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+            break;
+        }
+        serve_pending();
+        EXPECT_EQ(output(), L"Output filename");
+    });
+    EXPECT_EQ(output(), L"Output filename");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FocusLeavingOtherwise,
+                         ::testing::Values(AwayCase{"AltCStartsTheSplit", Away::AltC},
+                                           AwayCase{"AltBBrowses", Away::AltB},
+                                           AwayCase{"AltMClosesTheWindow", Away::AltM},
+                                           AwayCase{"AnotherWindowTakesTheFocus", Away::OtherWindow},
+                                           AwayCase{"TheWindowCloses", Away::CloseWindow}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SplitWindow, SplitsARealFileIntoItsParts) {
+    write_file(dir / "data.bin", pattern_bytes(3000000));
+    shown([&] {
+        set_text(at(SPLIT_Input_filename), wide(dir / "data.bin"));
+        set_text(at(SPLIT_Output_filename), wide(dir / "data.zip"));
+        click(at(SPLIT_Start));
+        EXPECT_EQ(log(),
+                  (Lines{"Copying 2929 K bytes...", "File: " + dir / "data.1" + " written (1423 K bytes written)",
+                         "File: " + dir / "data.2" + " written (1423 K bytes written)",
+                         "File: " + dir / "data.3" + " written (84 K bytes written)",
+                         "Finished! Total of 2929 K bytes written."}));
+    });
+    EXPECT_EQ(read_file(dir / "data.1") + read_file(dir / "data.2") + read_file(dir / "data.3"),
+              pattern_bytes(3000000));
+}
+
+TEST_F(SplitWindow, BrowseFillsTheInputFieldFromTheSystemDialog) {
+    write_file(dir / "chosen file.bin", "x");
+    std::vector<std::wstring> started_with, file_types;
+    shown([&] {
+        const auto answer = [&](const std::wstring& name) {
+            return [&, name](HWND dialog) {
+                started_with.push_back(text_of(control(dialog, 0x47C))); // the file name
+                const HWND types = control(dialog, 0x470);
+                const auto selected = ::SendMessageW(types, CB_GETCURSEL, 0, 0);
+                std::wstring type(static_cast<std::size_t>(::SendMessageW(types, CB_GETLBTEXTLEN, selected, 0)), L'\0');
+                ::SendMessageW(types, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(type.data()));
+                file_types.push_back(type + L" of " + std::to_wstring(::SendMessageW(types, CB_GETCOUNT, 0, 0)));
+                if (name.empty()) {
+                    click(control(dialog, IDCANCEL));
+                } else {
+                    set_text(control(dialog, 0x47C), name);
+                    click(control(dialog, IDOK));
+                }
+            };
+        };
+        when_shown(dialog_titled(L"Open"), answer(wide(dir / "chosen file.bin")));
+        click(at(SPLIT_Browse));
+        EXPECT_EQ(text_of(at(SPLIT_Input_filename)), wide(dir / "chosen file.bin"));
+        when_shown(dialog_titled(L"Open"), answer(L""));
+        click(at(SPLIT_Browse));
+        EXPECT_EQ(text_of(at(SPLIT_Input_filename)), wide(dir / "chosen file.bin"));
+        EXPECT_EQ(output(), L"Output filename");
+        EXPECT_EQ(::GetFocus(), at(SPLIT_Browse));
+    });
+    EXPECT_EQ(started_with, (std::vector<std::wstring>{L"*.*", L"*.*"}));
+    EXPECT_EQ(file_types, (std::vector<std::wstring>{L"All Files (*.*) of 1", L"All Files (*.*) of 1"}));
+}
+
+TEST_F(SplitWindow, FailurePromptIsItsOwnBox) {
+    write_file(dir / "data.bin", "bytes");
+    const HANDLE held =
+        ::CreateFileW(wide(dir / "data.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> texts;
+    shown([&] {
+        set_text(at(SPLIT_Input_filename), wide(dir / "data.bin"));
+        when_shown(box_with_button(L"&Retry"), [&](HWND box) {
+            texts.push_back(text_of(box));
+            std::vector<RECT> buttons;
+            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                EXPECT_FALSE((::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) << "no icon";
+                texts.push_back(text_of(child));
+                if (class_of(child) == L"Button")
+                    buttons.push_back(outer_rect(child));
+            }
+            ASSERT_EQ(buttons.size(), 3u);
+            EXPECT_LT(buttons[0].right, buttons[1].left);
+            EXPECT_LT(buttons[1].right, buttons[2].left);
+            EXPECT_EQ(buttons[0].right - buttons[0].left, buttons[2].right - buttons[2].left);
+            EXPECT_EQ(buttons[1].right - buttons[1].left, buttons[2].right - buttons[2].left);
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(box, IDCANCEL));
+            EXPECT_FALSE(::IsWindowEnabled(form.handle()));
+            press({VK_RETURN});
+        });
+        click(at(SPLIT_Start));
+    });
+    ::CloseHandle(held);
+    EXPECT_EQ(texts,
+              (std::vector<std::wstring>{L"Vorlith", L"File Open Error Try again?", L"Cancel", L"&Abort", L"&Retry"}));
+    EXPECT_TRUE(log().empty());
+}
+
+enum class Answer { Cancel, Abort, Retry };
+
+struct PromptCase {
+    const char* name;
+    std::function<void(HWND box)> answer;
+    Answer expected;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailurePrompt : public SplitWindow, public ::testing::WithParamInterface<PromptCase> {};
+
+// The input file is held by another opener, so the split's open fails and asks.
+TEST_P(FailurePrompt, AnswersAsPressed) {
+    write_file(dir / "data.bin", pattern_bytes(2500));
+    HANDLE held = ::CreateFileW(wide(dir / "data.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    int prompts = 0;
+    shown([&] {
+        set_text(at(SPLIT_Input_filename), wide(dir / "data.bin"));
+        set_text(at(SPLIT_Output_filename), wide(dir / "data.zip"));
+        when_shown(box_with_button(L"&Retry"), [&](HWND box) {
+            ++prompts;
+            ::CloseHandle(held); // a retry now finds the file free
+            held = INVALID_HANDLE_VALUE;
+            GetParam().answer(box);
+        });
+        click(at(SPLIT_Start));
+    });
+    if (held != INVALID_HANDLE_VALUE)
+        ::CloseHandle(held);
+    EXPECT_EQ(prompts, 1);
+    if (GetParam().expected == Answer::Retry)
+        EXPECT_EQ(log(), (Lines{"Copying 2 K bytes...", "File: " + dir / "data.1" + " written (3 K bytes written)",
+                                "Finished! Total of 2 K bytes written."}));
+    else
+        EXPECT_TRUE(log().empty());
+}
+
+std::function<void(HWND)> keys(std::vector<WORD> chord) {
+    return [chord](HWND) { press(chord); };
+}
+
+std::function<void(HWND)> click_button(int id) {
+    return [id](HWND box) { click(::GetDlgItem(box, id)); };
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FailurePrompt,
+                         ::testing::Values(PromptCase{"EnterAnswersCancel", keys({VK_RETURN}), Answer::Cancel},
+                                           PromptCase{"SpaceAnswersCancel", keys({VK_SPACE}), Answer::Cancel},
+                                           PromptCase{"EscAnswersCancel", keys({VK_ESCAPE}), Answer::Cancel},
+                                           PromptCase{"CloseBoxAnswersCancel",
+                                                      [](HWND box) { ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); },
+                                                      Answer::Cancel},
+                                           PromptCase{"ClickCancel", click_button(IDCANCEL), Answer::Cancel},
+                                           PromptCase{"LetterA", keys({'A'}), Answer::Abort},
+                                           PromptCase{"CapitalA", keys({VK_SHIFT, 'A'}), Answer::Abort},
+                                           PromptCase{"AltA", keys({VK_MENU, 'A'}), Answer::Abort},
+                                           PromptCase{"ClickAbort", click_button(IDABORT), Answer::Abort},
+                                           PromptCase{"LetterR", keys({'R'}), Answer::Retry},
+                                           PromptCase{"CapitalR", keys({VK_SHIFT, 'R'}), Answer::Retry},
+                                           PromptCase{"AltR", keys({VK_MENU, 'R'}), Answer::Retry},
+                                           PromptCase{"ClickRetry", click_button(IDRETRY), Answer::Retry}),
+                         [](const auto& info) { return info.param.name; });
+
+struct CloseCase {
+    const char* name;
+    std::function<void(HWND window)> close;
+    std::wstring output; // a mouse press on a button moves the focus there first
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosingTheWindow : public SplitWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTheWindow, EndsTheModalShow) {
+    shown(
+        [&] {
+            type_into(at(SPLIT_Input_filename), L"data.img");
+            GetParam().close(form.handle());
+        },
+        Closing::ByBody);
+    EXPECT_FALSE(::IsWindowVisible(form.handle()));
+    EXPECT_EQ(output(), GetParam().output);
+    EXPECT_TRUE(log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingTheWindow,
+    ::testing::Values(CloseCase{"CancelButton", [](HWND window) { click(control(window, SPLIT_cancel_button)); },
+                                L"data"},
+                      CloseCase{"MainMenuItem",
+                                [](HWND) {
+                                    press({VK_MENU, 'M'});
+                                },
+                                L"Output filename"},
+                      CloseCase{"CloseBox", [](HWND window) { ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); },
+                                L"Output filename"},
+                      CloseCase{"AltF4",
+                                [](HWND) {
+                                    press({VK_MENU, VK_F4});
+                                },
+                                L"Output filename"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SplitWindow, HelpAsksForTheGuideInTheWindowsName) {
+    shown([&] { press({VK_MENU, 'H'}); });
+    EXPECT_EQ(help.calls,
+              (std::vector<std::wstring>{L"TForm1|VORLITH.HLP|3|", L"TForm1|VORLITH.HLP|258|JumpID(\"\",\"Title\")"}));
+}
+
+} // namespace
+} // namespace vorlith::testing

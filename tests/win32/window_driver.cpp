@@ -1,0 +1,255 @@
+#include "win32/window_driver.h"
+
+#include "files/win32_text.h"
+#include "platform/win32/message_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace vorlith::testing {
+
+namespace {
+
+constexpr UINT kPollMilliseconds = 10;
+
+struct Watcher {
+    std::function<bool(HWND)> matches;
+    std::function<void(HWND)> act;
+};
+
+std::deque<Watcher>& watchers() {
+    static std::deque<Watcher> waiting;
+    return waiting;
+}
+
+struct Found {
+    const Watcher* watcher;
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK find_shown(HWND window, LPARAM found_address) {
+    auto& found = *reinterpret_cast<Found*>(found_address);
+    if (::IsWindowVisible(window) && ::IsWindowEnabled(window) && ::GetActiveWindow() == window &&
+        found.watcher->matches(window)) {
+        found.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK poll(HWND, UINT, UINT_PTR, DWORD) {
+    if (watchers().empty())
+        return;
+    Found found{&watchers().front()};
+    ::EnumThreadWindows(::GetCurrentThreadId(), find_shown, reinterpret_cast<LPARAM>(&found));
+    if (!found.window)
+        return;
+    const Watcher watcher = watchers().front();
+    watchers().pop_front();
+    watcher.act(found.window);
+}
+
+// One timer for the whole test program: it lives as long as the thread.
+void start_polling() {
+    static const UINT_PTR timer = ::SetTimer(nullptr, 0, kPollMilliseconds, poll);
+    (void)timer;
+}
+
+void send_input(std::vector<INPUT> inputs) {
+    const UINT sent = ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    ASSERT_EQ(sent, inputs.size()) << "SendInput";
+}
+
+INPUT key(WORD virtual_key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtual_key;
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+} // namespace
+
+void when_shown(std::function<bool(HWND)> matches, std::function<void(HWND)> act) {
+    start_polling();
+    watchers().push_back({std::move(matches), std::move(act)});
+}
+
+std::function<bool(HWND)> of_class(const std::wstring& name) {
+    return [name](HWND window) { return class_of(window) == name; };
+}
+
+std::function<bool(HWND)> box_with_button(const std::wstring& caption) {
+    return
+        [caption](HWND window) { return class_of(window) == L"#32770" && child_with_text(window, caption) != nullptr; };
+}
+
+std::function<bool(HWND)> dialog_titled(const std::wstring& caption) {
+    return [caption](HWND window) { return class_of(window) == L"#32770" && text_of(window) == caption; };
+}
+
+namespace {
+
+// A window that was to close by itself and has not after this long is closed by the test, which fails.
+constexpr UINT kCloseLimitMilliseconds = 30000;
+HWND still_open = nullptr;
+
+void CALLBACK close_left_open(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    ADD_FAILURE() << "the window did not close";
+    ::PostMessageW(still_open, WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+void with_shown(HWND window, const std::function<void()>& show_modal, const std::function<void()>& body,
+                Closing closing) {
+    bool shown = false;
+    UINT_PTR limit = 0;
+    when_shown([window](HWND active) { return active == window; },
+               [&](HWND) {
+                   shown = true;
+                   body();
+                   if (closing == Closing::ByBody) {
+                       still_open = window;
+                       limit = ::SetTimer(nullptr, 0, kCloseLimitMilliseconds, close_left_open);
+                   } else if (::IsWindowVisible(window)) {
+                       ::PostMessageW(window, WM_CLOSE, 0, 0);
+                   }
+               });
+    show_modal();
+    if (limit)
+        ::KillTimer(nullptr, limit);
+    EXPECT_TRUE(shown);
+}
+
+bool serve_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+    start_polling();
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    bool late = false;
+    win32::run_modal_loop([&] {
+        late = std::chrono::steady_clock::now() > give_up;
+        return late || done();
+    });
+    EXPECT_FALSE(late) << "gave up waiting after " << limit.count() << " s";
+    return !late && done();
+}
+
+void serve_pending() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        win32::dispatch(message);
+    }
+}
+
+void press(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (const WORD k : keys)
+        inputs.push_back(key(k, 0));
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+        inputs.push_back(key(*k, KEYEVENTF_KEYUP));
+    send_input(inputs);
+    serve_pending();
+}
+
+void type_text(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t c : text) {
+        INPUT down = key(0, KEYEVENTF_UNICODE);
+        down.ki.wScan = c;
+        INPUT up = down;
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(down);
+        inputs.push_back(up);
+    }
+    send_input(inputs);
+    serve_pending();
+}
+
+void click(HWND window) {
+    const RECT at = outer_rect(window);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+    const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = ((at.left + at.right) / 2) * 65535 / width;
+    move.mi.dy = ((at.top + at.bottom) / 2) * 65535 / height;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT down = move;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    INPUT up = move;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    send_input({move, down, up});
+    serve_pending();
+}
+
+void type_into(HWND field, const std::wstring& text) {
+    click(field);
+    ::SendMessageW(field, EM_SETSEL, 0, -1);
+    press({VK_DELETE});
+    type_text(text);
+}
+
+HWND control(HWND window, int id) {
+    return ::GetDlgItem(window, id);
+}
+
+std::wstring text_of(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void set_text(HWND window, const std::wstring& text) {
+    ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::wstring class_of(HWND window) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::vector<std::string> lines(HWND field) {
+    const std::string text = to_utf8(text_of(field));
+    std::vector<std::string> found;
+    if (text.empty())
+        return found;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find("\r\n", start);
+        found.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return found;
+        start = end + 2;
+    }
+}
+
+HWND child_with_text(HWND window, const std::wstring& text) {
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (text_of(child) == text)
+            return child;
+    return nullptr;
+}
+
+RECT outer_rect(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT client_rect_in(HWND control) {
+    RECT rect = outer_rect(control);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::wstring wide(const std::string& utf8) {
+    return to_utf16(utf8).value();
+}
+
+} // namespace vorlith::testing
