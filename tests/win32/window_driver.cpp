@@ -38,22 +38,45 @@ BOOL CALLBACK find_shown(HWND window, LPARAM found_address) {
     return TRUE;
 }
 
-void CALLBACK poll(HWND, UINT, UINT_PTR, DWORD) {
-    if (watchers().empty())
-        return;
-    Found found{&watchers().front()};
-    ::EnumThreadWindows(::GetCurrentThreadId(), find_shown, reinterpret_cast<LPARAM>(&found));
-    if (!found.window)
-        return;
-    const Watcher watcher = watchers().front();
-    watchers().pop_front();
-    watcher.act(found.window);
+// A message-only window of the driver: its timer looks for the windows waited for, and the action
+// runs from a message of its own, so that no timer message is being handled while an action shows
+// boxes and dialogs of its own (whose loops must see further timer messages).
+constexpr UINT kAct = WM_APP + 1;
+
+LRESULT CALLBACK driver_procedure(HWND driver, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_TIMER) {
+        if (watchers().empty())
+            return 0;
+        Found found{&watchers().front()};
+        ::EnumThreadWindows(::GetCurrentThreadId(), find_shown, reinterpret_cast<LPARAM>(&found));
+        if (found.window) {
+            watchers().front().matches = [](HWND) { return false; }; // acted on once
+            ::PostMessageW(driver, kAct, 0, reinterpret_cast<LPARAM>(found.window));
+        }
+        return 0;
+    }
+    if (message == kAct) {
+        const Watcher watcher = watchers().front();
+        watchers().pop_front();
+        watcher.act(reinterpret_cast<HWND>(l));
+        return 0;
+    }
+    return ::DefWindowProcW(driver, message, w, l);
 }
 
-// One timer for the whole test program: it lives as long as the thread.
+// One driver window and timer for the whole test program: they live as long as the thread.
 void start_polling() {
-    static const UINT_PTR timer = ::SetTimer(nullptr, 0, kPollMilliseconds, poll);
-    (void)timer;
+    static const HWND driver = [] {
+        WNDCLASSW driver_class{};
+        driver_class.lpfnWndProc = driver_procedure;
+        driver_class.lpszClassName = L"VorlithTestDriver";
+        ::RegisterClassW(&driver_class);
+        const HWND made =
+            ::CreateWindowExW(0, L"VorlithTestDriver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ::SetTimer(made, 1, kPollMilliseconds, nullptr);
+        return made;
+    }();
+    (void)driver;
 }
 
 void send_input(std::vector<INPUT> inputs) {

@@ -1,0 +1,230 @@
+// The join window on Windows, made for real and driven through its controls.
+#include "join/join_window_win32.h"
+
+#include "core/temp_dir.h"
+#include "resources/resource_ids.h"
+#include "win32/recording_help.h"
+#include "win32/window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vorlith::testing {
+namespace {
+
+using win32::TForm2;
+using Lines = std::vector<std::string>;
+
+constexpr wchar_t kMissingPart1Notice[] =
+    L"Error: You need to enter a part 1 filename.\r\nHint, use the \"Browse\" button.";
+constexpr wchar_t kBlankExtensionNotice[] = L"Error: you can't specify a blank extension.";
+
+class JoinWindow : public ::testing::Test {
+protected:
+    RecordingHelp help;
+    TempDir dir;
+    TForm2 form{help};
+    std::vector<std::wstring> notices; // with what the log held when each was shown
+
+    void shown(const std::function<void()>& body) {
+        with_shown(
+            form.handle(), [this] { form.show_modal(); }, body);
+    }
+    HWND at(int id) const { return control(form.handle(), id); }
+    Lines log() const { return lines(at(JOIN_Status_Memo)); }
+    std::wstring output() const { return text_of(at(JOIN_output_filename)); }
+    // Answers the next notice with Enter, noting its text.
+    void expect_notice() {
+        when_shown(box_with_button(L"OK"), [this](HWND box) {
+            notices.push_back(text_of(::GetWindow(box, GW_CHILD)));
+            press({VK_RETURN});
+        });
+    }
+};
+
+TEST_F(JoinWindow, IsBuiltFromItsLayout) {
+    shown([&] {
+        EXPECT_EQ(text_of(form.handle()), L"Please enter the required info the click \"Join Files\"");
+        const RECT frame = outer_rect(form.handle());
+        EXPECT_EQ(frame.right - frame.left, 523);
+        EXPECT_EQ(frame.bottom - frame.top, 470);
+        EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - 523) / 2);
+        EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - 470) / 2);
+        const RECT extension = client_rect_in(at(JOIN_extension));
+        EXPECT_EQ(extension.left, 216);
+        EXPECT_EQ(extension.top, 128);
+        EXPECT_EQ(extension.right - extension.left, 73);
+        EXPECT_EQ(text_of(at(JOIN_Part1filename)), L"Part 1 filename");
+        EXPECT_EQ(output(), L"Output filename");
+        EXPECT_EQ(text_of(at(JOIN_extension)), L"zip");
+        EXPECT_EQ(text_of(at(JOIN_change_extension_button)), L"Change File &Extension");
+        EXPECT_EQ(text_of(at(JOIN_Label3)), L"Output Filename Extension:");
+        EXPECT_FALSE(::GetWindowLongPtrW(at(JOIN_Status_Memo), GWL_STYLE) & ES_READONLY);
+        EXPECT_EQ(::GetFocus(), at(JOIN_browse_button));
+    });
+}
+
+TEST_F(JoinWindow, AFieldTabbedToBehindANoticeHasItsTextSelected) {
+    shown([&] {
+        std::vector<int> visited;
+        expect_notice();
+        for (int i = 0; i < 8; ++i) {
+            press({VK_TAB});
+            serve_pending();
+            visited.push_back(::GetDlgCtrlID(::GetFocus()));
+            if (i == 1) {
+                DWORD start = 1, end = 0;
+                ::SendMessageW(at(JOIN_output_filename), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                EXPECT_EQ(start, 0u);
+                EXPECT_EQ(end, 15u);
+            }
+        }
+        EXPECT_EQ(visited, (std::vector<int>{JOIN_Part1filename, JOIN_output_filename, JOIN_extension,
+                                             JOIN_change_extension_button, JOIN_Join_button, JOIN_Cancel_button,
+                                             JOIN_Status_Memo, JOIN_browse_button}));
+    });
+    EXPECT_EQ(notices, std::vector<std::wstring>{kMissingPart1Notice});
+    EXPECT_EQ(output(), L"Output filename");
+}
+
+struct LeaveCase {
+    const char* name;
+    std::wstring part1;
+    std::wstring extension;
+    std::wstring output;
+    std::wstring extension_after;
+    std::vector<std::wstring> notices;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LeavingThePart1Field : public JoinWindow, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingThePart1Field, DerivesTheOutputName) {
+    const LeaveCase& c = GetParam();
+    shown([&] {
+        set_text(at(JOIN_extension), c.extension);
+        type_into(at(JOIN_Part1filename), c.part1);
+        for (std::size_t i = 0; i < c.notices.size(); ++i)
+            expect_notice();
+        click(at(JOIN_output_filename));
+        serve_pending();
+        EXPECT_EQ(output(), c.output);
+        EXPECT_EQ(text_of(at(JOIN_extension)), c.extension_after);
+        EXPECT_EQ(::GetFocus(), at(JOIN_output_filename)) << "a notice holds no focus in the field";
+    });
+    EXPECT_EQ(notices, c.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeavingThePart1Field,
+    ::testing::Values(
+        LeaveCase{"ExtensionReplaced", L"D:\\parts\\backup.1", L"zip", L"D:\\parts\\backup.zip", L"zip"},
+        LeaveCase{"LastExtensionOnly", L"backup.tar.1", L"zip", L"backup.tar.zip", L"zip"},
+        LeaveCase{"LeadingDotDropped", L"backup", L".zip", L"backup.zip", L"zip"},
+        LeaveCase{"SingleDotEmptied", L"backup.1", L".", L"backup.", L""},
+        LeaveCase{
+            "PromptTextGivesTheNotice", L"Part 1 filename", L"zip", L"Output filename", L"zip", {kMissingPart1Notice}},
+        LeaveCase{"BlankExtensionGivesOnlyItsNotice",
+                  L"Part 1 filename",
+                  L"",
+                  L"Output filename",
+                  L"",
+                  {kBlankExtensionNotice}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(JoinWindow, TheExitHandlerAndItsNoticeComeBeforeTheButtonsClick) {
+    Lines log_at_notice{"not shown"};
+    shown([&] {
+        click(at(JOIN_Part1filename));
+        when_shown(box_with_button(L"OK"), [&](HWND box) {
+            notices.push_back(text_of(::GetWindow(box, GW_CHILD)));
+            log_at_notice = log();
+            press({VK_RETURN});
+        });
+        click(at(JOIN_Join_button));
+        serve_pending();
+    });
+    EXPECT_EQ(notices, std::vector<std::wstring>{kMissingPart1Notice});
+    EXPECT_TRUE(log_at_notice.empty());
+}
+
+TEST_F(JoinWindow, AnAcceleratorRunsNoExitHandler) {
+    shown([&] {
+        type_into(at(JOIN_Part1filename), wide(dir / "missing.1"));
+        press({VK_MENU, 'J'});
+        EXPECT_EQ(log(), Lines{"Error: Part 1 file does not exist."});
+        EXPECT_EQ(output(), L"Output filename");
+        press({VK_MENU, 'E'});
+        EXPECT_EQ(output(), L"Output filename.zip");
+        EXPECT_EQ(::GetFocus(), at(JOIN_Part1filename));
+    });
+}
+
+TEST_F(JoinWindow, JoinsARealSetIntoTheInputAgain) {
+    const std::string input = pattern_bytes(3000000);
+    write_file(dir / "data.1", input.substr(0, 1457152));
+    write_file(dir / "data.2", input.substr(1457152, 1457152));
+    write_file(dir / "data.3", input.substr(2914304));
+    shown([&] {
+        set_text(at(JOIN_Part1filename), wide(dir / "data.1"));
+        set_text(at(JOIN_output_filename), wide(dir / "data.zip"));
+        click(at(JOIN_Join_button));
+        EXPECT_EQ(log(),
+                  (Lines{"Writing file: " + dir / "data.zip", "File part: " + dir / "data.1" + " read (1423 K bytes).",
+                         "File part: " + dir / "data.2" + " read (1423 K bytes).",
+                         "File part: " + dir / "data.3" + " read (83 K bytes).",
+                         "Output file: " + dir / "data.zip" + " written (2929 K bytes)."}));
+    });
+    EXPECT_EQ(read_file(dir / "data.zip"), input);
+}
+
+TEST_F(JoinWindow, TheDialogListsPart1FilesFirstAndTakesOnlyAFileThatExists) {
+    write_file(dir / "data.1", "part");
+    std::vector<std::wstring> seen;
+    shown([&] {
+        when_shown(dialog_titled(L"Open"), [&](HWND dialog) {
+            const HWND types = control(dialog, 0x470);
+            const auto selected = ::SendMessageW(types, CB_GETCURSEL, 0, 0);
+            for (int i = 0; i < ::SendMessageW(types, CB_GETCOUNT, 0, 0); ++i) {
+                std::wstring type(static_cast<std::size_t>(::SendMessageW(types, CB_GETLBTEXTLEN, i, 0)), L'\0');
+                ::SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(type.data()));
+                seen.push_back((i == selected ? L"selected: " : L"") + type);
+            }
+            // A name that does not exist is refused with the dialog's own box.
+            when_shown(box_with_button(L"OK"), [&](HWND refusal) {
+                seen.push_back(L"refused");
+                ::PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+            });
+            set_text(control(dialog, 0x47C), wide(dir / "missing.1"));
+            click(control(dialog, IDOK));
+            serve_until([&] { return seen.back() == L"refused"; });
+            set_text(control(dialog, 0x47C), wide(dir / "data.1"));
+            click(control(dialog, IDOK));
+        });
+        press({VK_MENU, 'B'});
+        EXPECT_EQ(text_of(at(JOIN_Part1filename)), wide(dir / "data.1"));
+    });
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"selected: Part 1 files", L"All files", L"refused"}));
+}
+
+TEST_F(JoinWindow, NotesTypedIntoTheStatusBoxStayUntilTheNextJoin) {
+    shown([&] {
+        click(at(JOIN_Status_Memo));
+        type_text(L"first note");
+        press({VK_RETURN});
+        type_text(L"second");
+        EXPECT_EQ(log(), (Lines{"first note", "second"}));
+        EXPECT_TRUE(::IsWindowVisible(form.handle()));
+        set_text(at(JOIN_Part1filename), wide(dir / "missing.1"));
+        click(at(JOIN_Join_button));
+        EXPECT_EQ(log(), Lines{"Error: Part 1 file does not exist."});
+    });
+}
+
+} // namespace
+} // namespace vorlith::testing
