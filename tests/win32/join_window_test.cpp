@@ -123,10 +123,10 @@ TEST_P(LeavingThePart1Field, DerivesTheOutputName) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeavingThePart1Field,
     ::testing::Values(
-        LeaveCase{"ExtensionReplaced", L"D:\\parts\\backup.1", L"zip", L"D:\\parts\\backup.zip", L"zip"},
-        LeaveCase{"LastExtensionOnly", L"backup.tar.1", L"zip", L"backup.tar.zip", L"zip"},
-        LeaveCase{"LeadingDotDropped", L"backup", L".zip", L"backup.zip", L"zip"},
-        LeaveCase{"SingleDotEmptied", L"backup.1", L".", L"backup.", L""},
+        LeaveCase{"ExtensionReplaced", L"D:\\parts\\backup.1", L"zip", L"D:\\parts\\backup.zip", L"zip", {}},
+        LeaveCase{"LastExtensionOnly", L"backup.tar.1", L"zip", L"backup.tar.zip", L"zip", {}},
+        LeaveCase{"LeadingDotDropped", L"backup", L".zip", L"backup.zip", L"zip", {}},
+        LeaveCase{"SingleDotEmptied", L"backup.1", L".", L"backup.", L"", {}},
         LeaveCase{
             "PromptTextGivesTheNotice", L"Part 1 filename", L"zip", L"Output filename", L"zip", {kMissingPart1Notice}},
         LeaveCase{"BlankExtensionGivesOnlyItsNotice",
