@@ -30,10 +30,4 @@ HWND make_dialog(HWND owner, DLGPROC procedure, LPARAM parameter) {
     return dialog;
 }
 
-INT_PTR answer_dialog_key(HWND dialog, LPARAM message) {
-    const BOOL taken = ::IsDialogMessageW(dialog, reinterpret_cast<MSG*>(message));
-    ::SetWindowLongPtrW(dialog, DWLP_MSGRESULT, taken);
-    return TRUE;
-}
-
 } // namespace vorlith::win32

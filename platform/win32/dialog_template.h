@@ -12,8 +12,4 @@ namespace vorlith::win32 {
 // system cannot make it.
 HWND make_dialog(HWND owner, DLGPROC procedure, LPARAM parameter);
 
-// answer_dialog_key: what a dialog's procedure does with key_message() (message_loop.h): the keys
-// of a dialog box (Tab, Enter, Esc, accelerator letters) go to the dialog manager.
-INT_PTR answer_dialog_key(HWND dialog, LPARAM message);
-
 } // namespace vorlith::win32

@@ -104,8 +104,6 @@ void lay_out(HWND dialog, Box& box) {
 }
 
 INT_PTR CALLBACK box_procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
-    if (message == key_message())
-        return answer_dialog_key(dialog, l);
     auto* box = reinterpret_cast<Box*>(::GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:

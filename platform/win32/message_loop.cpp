@@ -1,6 +1,7 @@
 #include "platform/win32/message_loop.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace vorlith::win32 {
 
@@ -11,6 +12,11 @@ bool take_message(MSG& message) {
     if (taken == -1)
         throw std::runtime_error("The message queue cannot be read");
     return taken != 0;
+}
+
+bool is_dialog_box(HWND window) {
+    wchar_t name[8] = {};
+    return ::GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770";
 }
 
 } // namespace
@@ -24,6 +30,9 @@ void dispatch(MSG& message) {
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && message.hwnd) {
         const HWND top = ::GetAncestor(message.hwnd, GA_ROOT);
         if (top && ::SendMessageW(top, key_message(), 0, reinterpret_cast<LPARAM>(&message)))
+            return;
+        // A dialog box, the program's own or the system's, has the dialog manager's keys.
+        if (top && is_dialog_box(top) && ::IsDialogMessageW(top, &message))
             return;
     }
     ::TranslateMessage(&message);

@@ -85,8 +85,6 @@ public:
 
 private:
     static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
-        if (message == key_message())
-            return answer_dialog_key(dialog, l);
         if (message == WM_INITDIALOG) {
             ::SetWindowLongPtrW(dialog, DWLP_USER, l);
             reinterpret_cast<ProgressWindow*>(l)->lay_out(dialog);
