@@ -1,0 +1,151 @@
+// The notice and the failure prompt: the program's own boxes.
+#include "platform/win32/failure_prompt_box.h"
+#include "platform/win32/notice_box.h"
+#include "platform/win32/screen_placement.h"
+#include "win32/window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace vorlith::testing {
+namespace {
+
+// A window of the program that is active while a box is asked for.
+class WithAWindow : public ::testing::Test {
+protected:
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+    void SetUp() override {
+        ::SetActiveWindow(window);
+        ASSERT_TRUE(serve_until([&] { return ::GetActiveWindow() == window; }));
+    }
+    void TearDown() override { ::DestroyWindow(window); }
+};
+
+// The static text of a box.
+HWND text_control(HWND box) {
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (class_of(child) == L"Static")
+            return child;
+    return nullptr;
+}
+
+struct NoticeCase {
+    const char* name;
+    std::function<void(HWND box)> dismiss;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Notice : public WithAWindow, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(Notice, IsDismissedAndGivesTheWindowBack) {
+    std::wstring caption, text;
+    std::vector<std::wstring> buttons;
+    bool others_disabled = false, centred = false;
+    when_shown(of_class(L"#32770"), [&](HWND box) {
+        caption = text_of(box);
+        text = text_of(text_control(box));
+        for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (class_of(child) == L"Button")
+                buttons.push_back(text_of(child));
+        others_disabled = !::IsWindowEnabled(window);
+        const RECT frame = outer_rect(box);
+        centred = frame.left == (::GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2 &&
+                  frame.top == (::GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2;
+        GetParam().dismiss(box);
+    });
+    win32::show_notice(L"Please insert diskette containing file:\rA:\\data.2");
+    EXPECT_EQ(caption, L"Vorlith");
+    EXPECT_EQ(text, L"Please insert diskette containing file:\r\nA:\\data.2");
+    EXPECT_EQ(buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_TRUE(others_disabled);
+    EXPECT_TRUE(centred);
+    EXPECT_TRUE(::IsWindowEnabled(window));
+    EXPECT_EQ(::GetActiveWindow(), window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Notice,
+    ::testing::Values(NoticeCase{"Enter", [](HWND) { press({VK_RETURN}); }},
+                      NoticeCase{"Space", [](HWND) { press({VK_SPACE}); }},
+                      NoticeCase{"Esc", [](HWND) { press({VK_ESCAPE}); }},
+                      NoticeCase{"CloseBox", [](HWND box) { ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                      NoticeCase{"ClickOK", [](HWND box) { click(::GetDlgItem(box, IDOK)); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(WithAWindow, ALongNoticeWrapsAtBlanksWithinHalfTheScreen) {
+    std::wstring words;
+    for (int i = 0; i < 60; ++i)
+        words += L"word" + std::to_wstring(i) + L' ';
+    RECT text{}, line{};
+    when_shown(of_class(L"#32770"), [&](HWND box) {
+        text = outer_rect(text_control(box));
+        const HDC dc = ::GetDC(text_control(box));
+        const HGDIOBJ old =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(text_control(box), WM_GETFONT, 0, 0)));
+        ::DrawTextW(dc, L"word", -1, &line, DT_CALCRECT | DT_SINGLELINE);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(text_control(box), dc);
+        press({VK_RETURN});
+    });
+    win32::show_notice(words);
+    EXPECT_LE(text.right - text.left, win32::screen_width() / 2);
+    EXPECT_GT(text.right - text.left, win32::screen_width() / 2 - 4 * line.right) << "as wide as it may be";
+    EXPECT_GE(text.bottom - text.top, 2 * line.bottom) << "more than one line";
+}
+
+struct PromptCase {
+    const char* name;
+    std::function<void(HWND box)> answer;
+    PromptAnswer expected;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Prompt : public WithAWindow, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(Prompt, GivesTheAnswer) {
+    when_shown(box_with_button(L"&Retry"), GetParam().answer);
+    EXPECT_EQ(win32::show_failure_prompt_box(L"File Create Error File access error. Try again?"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Prompt,
+                         ::testing::Values(PromptCase{"TabThenEnterAnswersAbort",
+                                                      [](HWND) {
+                                                          press({VK_TAB});
+                                                          press({VK_RETURN});
+                                                      },
+                                                      PromptAnswer::Abort},
+                                           PromptCase{"ShiftTabThenSpaceAnswersRetry",
+                                                      [](HWND) {
+                                                          press({VK_SHIFT, VK_TAB});
+                                                          press({VK_SPACE});
+                                                      },
+                                                      PromptAnswer::Retry},
+                                           PromptCase{"EscWhereverTheFocusIs",
+                                                      [](HWND) {
+                                                          press({VK_TAB});
+                                                          press({VK_ESCAPE});
+                                                      },
+                                                      PromptAnswer::Cancel},
+                                           PromptCase{"NoAnswerWhenTheApplicationIsToldToEnd",
+                                                      [](HWND) { ::PostQuitMessage(7); }, PromptAnswer::Cancel}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(WithAWindow, ABoxEndedByTheRequestToEndPassesTheRequestOn) {
+    when_shown(of_class(L"#32770"), [](HWND) { ::PostQuitMessage(7); });
+    win32::show_notice(L"Notice");
+    MSG message{};
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+}
+
+} // namespace
+} // namespace vorlith::testing
