@@ -46,15 +46,10 @@ protected:
 TEST_F(JoinWindow, IsBuiltFromItsLayout) {
     shown([&] {
         EXPECT_EQ(text_of(form.handle()), L"Please enter the required info the click \"Join Files\"");
-        const RECT frame = outer_rect(form.handle());
-        EXPECT_EQ(frame.right - frame.left, 523);
-        EXPECT_EQ(frame.bottom - frame.top, 470);
-        EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - 523) / 2);
-        EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - 470) / 2);
-        const RECT extension = client_rect_in(at(JOIN_extension));
-        EXPECT_EQ(extension.left, 216);
-        EXPECT_EQ(extension.top, 128);
-        EXPECT_EQ(extension.right - extension.left, 73);
+        EXPECT_EQ(frame_of(form.handle()), centred_frame(form.handle(), 523, 470));
+        EXPECT_EQ(place_of(at(JOIN_extension)), stored_place(form.handle(), {216, 128, 73, 24}));
+        EXPECT_EQ(place_of(at(JOIN_Status_Memo)), stored_place(form.handle(), {16, 224, 481, 185}));
+        EXPECT_EQ(place_of(at(JOIN_change_extension_button)), stored_place(form.handle(), {304, 128, 185, 25}));
         EXPECT_EQ(text_of(at(JOIN_Part1filename)), L"Part 1 filename");
         EXPECT_EQ(output(), L"Output filename");
         EXPECT_EQ(text_of(at(JOIN_extension)), L"zip");

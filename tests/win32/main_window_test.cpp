@@ -50,11 +50,7 @@ TEST_F(MainWindow, StartsUpWithItsLayoutTitleAndHelpFile) {
     EXPECT_EQ(win32::application_help_file(), L"Vorlith.hlp");
     EXPECT_EQ(win32::main_window(), main());
     EXPECT_EQ(text_of(main()), L"Welcome...");
-    const RECT frame = outer_rect(main());
-    EXPECT_EQ(frame.right - frame.left, 249);
-    EXPECT_EQ(frame.bottom - frame.top, 167);
-    EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - 249) / 2);
-    EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - 167) / 2);
+    EXPECT_EQ(frame_of(main()), centred_frame(main(), 249, 167));
 
     const HMENU menu = ::GetMenu(main());
     std::vector<std::wstring> items;
@@ -65,15 +61,15 @@ TEST_F(MainWindow, StartsUpWithItsLayoutTitleAndHelpFile) {
     }
     EXPECT_EQ(items, (std::vector<std::wstring>{L"&Chop a File", L"&Join Files", L"&Quit", L"&Help"}));
 
-    const RECT banner = client_rect_in(control(main(), MAIN_Label1));
-    EXPECT_EQ(banner.left, 40);
-    EXPECT_EQ(banner.top, 8);
+    const Place banner = place_of(control(main(), MAIN_Label1));
+    EXPECT_EQ(banner[0], at_window_dpi(main(), 40));
+    EXPECT_EQ(banner[1], at_window_dpi(main(), 8));
     EXPECT_EQ(text_of(control(main(), MAIN_Label1)), L"Vorlith");
     EXPECT_EQ(text_of(control(main(), MAIN_Label2)), L"0.06d");
     LOGFONTW font{};
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control(main(), MAIN_Label1), WM_GETFONT, 0, 0)), sizeof font,
                  &font);
-    EXPECT_EQ(font.lfHeight, -24);
+    EXPECT_EQ(font.lfHeight, -at_window_dpi(main(), 24));
     EXPECT_EQ(font.lfWeight, FW_BOLD);
     EXPECT_TRUE(font.lfItalic);
     EXPECT_EQ(std::wstring(font.lfFaceName), win32::installed_face(L"Arial"));

@@ -2,6 +2,7 @@
 #include "split/split_window_win32.h"
 
 #include "core/temp_dir.h"
+#include "platform/win32/dpi.h"
 #include "resources/resource_ids.h"
 #include "win32/recording_help.h"
 #include "win32/window_driver.h"
@@ -35,19 +36,10 @@ protected:
 TEST_F(SplitWindow, IsBuiltFromItsLayout) {
     shown([&] {
         EXPECT_EQ(text_of(form.handle()), L"Please enter the required info then click \"Chop File\"");
-        const RECT frame = outer_rect(form.handle());
-        EXPECT_EQ(frame.right - frame.left, 524);
-        EXPECT_EQ(frame.bottom - frame.top, 469);
-        EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - 524) / 2);
-        EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - 469) / 2);
-        const RECT input = client_rect_in(at(SPLIT_Input_filename));
-        EXPECT_EQ(input.left, 24);
-        EXPECT_EQ(input.top, 40);
-        EXPECT_EQ(input.right - input.left, 465);
-        EXPECT_EQ(input.bottom - input.top, 24);
-        const RECT log_box = client_rect_in(at(SPLIT_Status_memo));
-        EXPECT_EQ(log_box.left, 16);
-        EXPECT_EQ(log_box.top, 256);
+        EXPECT_EQ(frame_of(form.handle()), centred_frame(form.handle(), 524, 469));
+        EXPECT_EQ(place_of(at(SPLIT_Input_filename)), stored_place(form.handle(), {24, 40, 465, 24}));
+        EXPECT_EQ(place_of(at(SPLIT_Status_memo)), stored_place(form.handle(), {16, 256, 481, 153}));
+        EXPECT_EQ(place_of(at(SPLIT_Start)), stored_place(form.handle(), {112, 200, 120, 40}));
         EXPECT_EQ(text_of(at(SPLIT_Input_filename)), L"Input filename");
         EXPECT_EQ(output(), L"Output filename");
         EXPECT_EQ(text_of(at(SPLIT_How_many_blocks)), L"1423");
@@ -57,26 +49,25 @@ TEST_F(SplitWindow, IsBuiltFromItsLayout) {
         EXPECT_TRUE(::GetWindowLongPtrW(at(SPLIT_Status_memo), GWL_STYLE) & ES_READONLY);
         LOGFONTW font{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(at(SPLIT_Start), WM_GETFONT, 0, 0)), sizeof font, &font);
-        EXPECT_EQ(font.lfHeight, -16);
+        EXPECT_EQ(font.lfHeight, -at_window_dpi(form.handle(), 16));
         EXPECT_EQ(font.lfWeight, FW_BOLD);
     });
 }
 
-TEST_F(SplitWindow, ScalesWithTheDotsPerInchOfItsMonitor) {
+TEST_F(SplitWindow, ScalesWhenItMovesToAMonitorOfOtherDotsPerInch) {
     shown([&] {
+        const unsigned dpi = win32::window_dpi(form.handle()) * 5 / 4;
         const RECT frame = outer_rect(form.handle());
-        const RECT suggested{frame.left, frame.top, frame.left + 786, frame.top + 704};
-        ::SendMessageW(form.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-        const RECT input = client_rect_in(at(SPLIT_Input_filename));
-        EXPECT_EQ(input.left, 36);
-        EXPECT_EQ(input.top, 60);
-        EXPECT_EQ(input.right - input.left, 698);
+        const RECT suggested{frame.left, frame.top, frame.left + win32::scaled(524, dpi),
+                             frame.top + win32::scaled(469, dpi)};
+        ::SendMessageW(form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(place_of(at(SPLIT_Input_filename)), (Place{win32::scaled(24, dpi), win32::scaled(40, dpi),
+                                                             win32::scaled(465, dpi), win32::scaled(24, dpi)}));
         LOGFONTW font{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(at(SPLIT_Input_filename), WM_GETFONT, 0, 0)), sizeof font,
                      &font);
-        EXPECT_EQ(font.lfHeight, -20);
-        const RECT scaled_frame = outer_rect(form.handle());
-        EXPECT_EQ(scaled_frame.right - scaled_frame.left, 786);
+        EXPECT_EQ(font.lfHeight, -win32::scaled(13, dpi));
+        EXPECT_EQ(frame_of(form.handle())[2], win32::scaled(524, dpi));
     });
 }
 

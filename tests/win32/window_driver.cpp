@@ -1,6 +1,7 @@
 #include "win32/window_driver.h"
 
 #include "files/win32_text.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/message_loop.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,34 @@ RECT client_rect_in(HWND control) {
     RECT rect = outer_rect(control);
     ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+Place place_of(HWND control) {
+    const RECT at = client_rect_in(control);
+    return {at.left, at.top, at.right - at.left, at.bottom - at.top};
+}
+
+int at_window_dpi(HWND window, int pixels) {
+    return win32::scaled(pixels, win32::window_dpi(window));
+}
+
+Place stored_place(HWND window, Place at_96_dpi) {
+    Place place{};
+    for (std::size_t i = 0; i < place.size(); ++i)
+        place[i] = at_window_dpi(window, static_cast<int>(at_96_dpi[i]));
+    return place;
+}
+
+Place frame_of(HWND window) {
+    const RECT at = outer_rect(window);
+    return {at.left, at.top, at.right - at.left, at.bottom - at.top};
+}
+
+Place centred_frame(HWND window, long width, long height) {
+    const long outer_width = at_window_dpi(window, static_cast<int>(width));
+    const long outer_height = at_window_dpi(window, static_cast<int>(height));
+    return {(::GetSystemMetrics(SM_CXSCREEN) - outer_width) / 2, (::GetSystemMetrics(SM_CYSCREEN) - outer_height) / 2,
+            outer_width, outer_height};
 }
 
 std::wstring wide(const std::string& utf8) {

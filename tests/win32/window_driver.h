@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -59,6 +60,20 @@ HWND child_with_text(HWND window, const std::wstring& text);
 // client area.
 RECT outer_rect(HWND window);
 RECT client_rect_in(HWND control);
+
+// Places as left, top, width and height, in pixels.
+using Place = std::array<long, 4>;
+// place_of: where `control` is in its window's client area.
+Place place_of(HWND control);
+// stored_place: where a control stored at `at_96_dpi` belongs in `window` at the window's dots per inch.
+Place stored_place(HWND window, Place at_96_dpi);
+// frame_of: the outer frame of `window` on the screen.
+Place frame_of(HWND window);
+// centred_frame: the frame of `window` with the stored outer size `width` x `height` at its dots per
+// inch, centred on the screen.
+Place centred_frame(HWND window, long width, long height);
+// at_window_dpi: `pixels` at 96 dots per inch, at the dots per inch of `window`.
+int at_window_dpi(HWND window, int pixels);
 // wide: the UTF-16 form of a UTF-8 name.
 std::wstring wide(const std::string& utf8);
 
