@@ -64,6 +64,17 @@ wchar_t capital(wchar_t letter) {
         reinterpret_cast<UINT_PTR>(::CharUpperW(reinterpret_cast<wchar_t*>(static_cast<UINT_PTR>(letter)))));
 }
 
+// A status box holds as much text as the system allows, and wraps long lines at its width. An edit
+// control made with a horizontal scroll bar would not wrap: the bar is added once the control is
+// made, and stays greyed, as the lines never need it.
+void show_status_box(HWND memo) {
+    ::SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
+    ::SetWindowLongPtrW(memo, GWL_STYLE, ::GetWindowLongPtrW(memo, GWL_STYLE) | WS_HSCROLL);
+    ::SetWindowPos(memo, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ::EnableScrollBar(memo, SB_HORZ, ESB_DISABLE_BOTH);
+}
+
 // The letter after a single "&" in a caption, in capitals; 0 when there is none.
 wchar_t accelerator_of(const std::wstring& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
@@ -273,7 +284,7 @@ void FormWindow::make_controls() {
         if (!made)
             throw std::runtime_error("Cannot make the controls of a window");
         if (control.kind == ControlKind::Memo)
-            ::SendMessageW(made, EM_SETLIMITTEXT, 0, 0); // as much text as the system allows
+            show_status_box(made);
         controls_.push_back(made);
     }
 }

@@ -46,7 +46,14 @@ TEST_F(SplitWindow, IsBuiltFromItsLayout) {
         EXPECT_EQ(text_of(at(SPLIT_Start)), L"&Chop File");
         EXPECT_EQ(text_of(at(SPLIT_Note_label)), L"Note: There are 1423K on a 1.44MB floppy disk.");
         EXPECT_TRUE(log().empty());
-        EXPECT_TRUE(::GetWindowLongPtrW(at(SPLIT_Status_memo), GWL_STYLE) & ES_READONLY);
+        const auto status_style = ::GetWindowLongPtrW(at(SPLIT_Status_memo), GWL_STYLE);
+        EXPECT_TRUE(status_style & ES_READONLY);
+        EXPECT_TRUE(status_style & WS_VSCROLL);
+        EXPECT_TRUE(status_style & WS_HSCROLL);
+        set_text(at(SPLIT_Status_memo),
+                 std::wstring(50, L'x') + L' ' + std::wstring(50, L'y') + L' ' + std::wstring(50, L'z'));
+        EXPECT_GT(::SendMessageW(at(SPLIT_Status_memo), EM_GETLINECOUNT, 0, 0), 1) << "a long line wraps";
+        set_text(at(SPLIT_Status_memo), L"");
         LOGFONTW font{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(at(SPLIT_Start), WM_GETFONT, 0, 0)), sizeof font, &font);
         EXPECT_EQ(font.lfHeight, -at_window_dpi(form.handle(), 16));

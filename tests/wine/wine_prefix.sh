@@ -35,10 +35,9 @@ start() {
     done
     ln -sfn ../../../vorlith-drives/share "$WINEPREFIX/dosdevices/unc/a/share"
 
-    # Wine's own fonts (Debian: fonts-wine) for the faces that the windows name and for the buttons
-    # of the frames that Wine draws.
-    if [ -d /usr/share/wine/fonts ]; then
-        ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Wine's own font for the buttons of the frames that it draws (Debian: fonts-wine).
+    if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+        ln -sf /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
     fi
 
     # One server and one set of Wine's own services for the whole run, so each program starts at
