@@ -236,19 +236,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FocusLeavingOtherwise,
                                            AwayCase{"TheWindowCloses", Away::CloseWindow}),
                          [](const auto& info) { return info.param.name; });
 
+// Names beyond ASCII pass from the fields to the files and back to the status log unchanged.
 TEST_F(SplitWindow, SplitsARealFileIntoItsParts) {
-    write_file(dir / "data.bin", pattern_bytes(3000000));
+    write_file(dir / "données.bin", pattern_bytes(3000000));
     shown([&] {
-        set_text(at(SPLIT_Input_filename), wide(dir / "data.bin"));
-        set_text(at(SPLIT_Output_filename), wide(dir / "data.zip"));
+        set_text(at(SPLIT_Input_filename), wide(dir / "données.bin"));
+        set_text(at(SPLIT_Output_filename), wide(dir / "Ωmega.zip"));
         click(at(SPLIT_Start));
         EXPECT_EQ(log(),
-                  (Lines{"Copying 2929 K bytes...", "File: " + dir / "data.1" + " written (1423 K bytes written)",
-                         "File: " + dir / "data.2" + " written (1423 K bytes written)",
-                         "File: " + dir / "data.3" + " written (84 K bytes written)",
+                  (Lines{"Copying 2929 K bytes...", "File: " + dir / "Ωmega.1" + " written (1423 K bytes written)",
+                         "File: " + dir / "Ωmega.2" + " written (1423 K bytes written)",
+                         "File: " + dir / "Ωmega.3" + " written (84 K bytes written)",
                          "Finished! Total of 2929 K bytes written."}));
     });
-    EXPECT_EQ(read_file(dir / "data.1") + read_file(dir / "data.2") + read_file(dir / "data.3"),
+    EXPECT_EQ(read_file(dir / "Ωmega.1") + read_file(dir / "Ωmega.2") + read_file(dir / "Ωmega.3"),
               pattern_bytes(3000000));
 }
 
