@@ -8,29 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-win}")
 out=docs/screenshots
-for tool in Xvfb xdotool import; do
-    command -v $tool >/dev/null || { echo "missing $tool: apt-get install xvfb xdotool imagemagick" >&2; exit 1; }
-done
 [ -f "$build/vorlith.exe" ] || { echo "no $build/vorlith.exe: build it first (./build.sh windows)" >&2; exit 1; }
+source docs/screenshot-display.sh
 
 export WINEPREFIX=$build/wine-prefix
 bash tests/wine/wine_prefix.sh start cmake/wine-run.sh
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null; bash tests/wine/wine_prefix.sh stop' EXIT
-export DISPLAY=$display
-sleep 1
+trap 'kill $display_server 2>/dev/null; bash tests/wine/wine_prefix.sh stop' EXIT
 
-# Waits for a window whose title holds $1 and prints its id.
-window() {
-    for _ in $(seq 100); do
-        xdotool search --name "$1" 2>/dev/null | head -1 && return
-        sleep 0.2
-    done
-    echo "no window named $1 appeared" >&2
-    exit 1
-}
 # Types the keys given, then lets the program draw what they brought.
 keys() {
     xdotool key "$@"
