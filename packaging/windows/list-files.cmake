@@ -1,0 +1,32 @@
+# Writes the installer's list of files from the staged installation:
+#   cmake -DSTAGE=<folder> -DOUTPUT=<files.nsh> -P list-files.cmake
+# VORLITH_INSTALL_FILES puts each staged file in its place under $INSTDIR; VORLITH_DELETE_FILES
+# deletes those files and then their folders, deepest first, each only if nothing else is left in it.
+file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
+if(NOT files)
+    message(FATAL_ERROR "Nothing staged in ${STAGE}")
+endif()
+list(SORT files)
+set(install "!macro VORLITH_INSTALL_FILES\n")
+set(delete "!macro VORLITH_DELETE_FILES\n")
+set(folders)
+foreach(file IN LISTS files)
+    string(REPLACE "/" "\\" windows_name ${file})
+    get_filename_component(folder ${file} DIRECTORY)
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    string(APPEND install "    SetOutPath \"$INSTDIR\\${windows_folder}\"\n"
+                          "    File \"${STAGE}/${file}\"\n")
+    string(APPEND delete "    Delete \"$INSTDIR\\${windows_name}\"\n")
+    while(folder)
+        list(APPEND folders ${folder})
+        get_filename_component(folder ${folder} DIRECTORY)
+    endwhile()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+list(SORT folders)
+list(REVERSE folders)
+foreach(folder IN LISTS folders)
+    string(REPLACE "/" "\\" windows_folder ${folder})
+    string(APPEND delete "    RMDir \"$INSTDIR\\${windows_folder}\"\n")
+endforeach()
+file(WRITE ${OUTPUT} "${install}!macroend\n\n${delete}!macroend\n")
