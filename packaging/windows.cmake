@@ -13,9 +13,14 @@ install(FILES resources/Vorlith.hlp DESTINATION . COMPONENT windows_package)
 install(FILES resources/Vorlith.hlp DESTINATION . RENAME "Vorlith User Guide.html" COMPONENT windows_package)
 
 # Windows wants four numbers in a program's version.
-set(version_numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} ${PROJECT_VERSION_TWEAK})
-list(TRANSFORM version_numbers REPLACE "^$" "0")
-list(JOIN version_numbers "." version4)
+set(version4 ${PROJECT_VERSION_MAJOR})
+foreach(part MINOR PATCH TWEAK)
+    if(PROJECT_VERSION_${part} STREQUAL "")
+        string(APPEND version4 ".0")
+    else()
+        string(APPEND version4 ".${PROJECT_VERSION_${part}}")
+    endif()
+endforeach()
 
 find_program(VORLITH_MAKENSIS makensis)
 if(VORLITH_MAKENSIS)
