@@ -4,13 +4,15 @@
 # and an entry in the list of installed programs where that choice keeps them; the installed
 # vorlith-cli.exe splits and joins; the uninstaller named by that entry, run silently, takes all of
 # it away. The portable zip holds the same programs and guide.
-#   windows_packages_test.sh WINE-RUN BUILD VERSION
+#   windows_packages_test.sh WINE-RUN BUILD VERSION PROGRAMS
 #     WINE-RUN: the Wine runner (with $WINEPREFIX); BUILD: the cross build folder; VERSION: the
-#     project's version, which names the packages
+#     project's version, which names the packages; PROGRAMS: the build's Windows programs, one
+#     argument, separated by blanks
 set -u
 run=$1
 build=$(realpath "$2")
 version=$3
+read -r -a programs <<<"$4"
 : "${WINEPREFIX:?set WINEPREFIX to the prefix of the Windows tests}"
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d "$drive_c/package-test-XXXXXX")
@@ -76,8 +78,6 @@ check "zip made" 1 "$([ -f "$zip" ] && echo 1)"
 
 # Every Windows program of this build, and the guide twice: under its own name, which the programs
 # look for beside themselves, and as a page for the Start menu.
-programs=(vorlith-cli.exe)
-[ -f "$build/vorlith.exe" ] && programs+=(vorlith.exe)
 files=("${programs[@]}" Vorlith.hlp "Vorlith User Guide.html")
 check "zip contents" "$(printf "vorlith-$version/%s\n" "${files[@]}" | sort)" \
     "$(cmake -E tar tf "$zip" | grep -v '/$' | sort)"
@@ -105,7 +105,7 @@ while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
     target=$(unix "$folder")
     check "$mode: installed files" "$(printf '%s\n' "${files[@]}" uninstall.exe | sort)" "$(ls "$target" 2>&1 | sort)"
     entries=("Vorlith User Guide.lnk")
-    [ -f "$build/vorlith.exe" ] && entries+=(Vorlith.lnk)
+    [[ " ${programs[*]} " == *" vorlith.exe "* ]] && entries+=(Vorlith.lnk)
     check "$mode: Start-menu entries" "$(printf '%s\n' "${entries[@]}" | sort)" "$(ls "$menu/Vorlith" 2>&1 | sort)"
     check "$mode: listed as installed" "Vorlith $version $folder" \
         "$(entry $hive DisplayName) $(entry $hive DisplayVersion) $(entry $hive InstallLocation)"
