@@ -56,7 +56,7 @@ Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& 
 
     BlockCopier copier(window, survey.bytes);
     std::unique_ptr<File> output;
-    if (!guarded<EFCreateError>(window, copier.write_choice(), kCreateTexts, [&] {
+    if (!guarded<EFCreateError>(window, kCreateTexts, [&] {
             output = files.create(fields.output_name, is_removable(fields.output_name, style));
         }))
         return Outcome::Abandoned;
@@ -65,7 +65,7 @@ Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& 
     std::int64_t total = 0;
     while (files.exists(part_name)) {
         std::unique_ptr<File> part;
-        if (!guarded<EFOpenError>(window, copier.read_choice(), kOpenTexts, [&] { part = files.open_read(part_name); }))
+        if (!guarded<EFOpenError>(window, kOpenTexts, [&] { part = files.open_read(part_name); }))
             return Outcome::Abandoned;
         const CopyResult copied = copier.copy(*part, *output, part_name, 0);
         if (copied.end == CopyEnd::Abandoned)

@@ -56,7 +56,7 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
         const std::size_t chunk = std::min(buffer_.size(), wanted - moved);
         std::size_t got = 0;
         bool source_ended = false;
-        const bool read_ok = guarded<EFilerError>(window_, read_choice_, kReadTexts, [&] {
+        const bool read_ok = guarded<EFilerError>(window_, kReadTexts, [&] {
             while (got < chunk && !source_ended) {
                 const std::size_t n = from.read(buffer_.data() + got, chunk - got);
                 source_ended = n == 0;
@@ -68,7 +68,7 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
 
         // A retried write stores what the failed one left over, so no byte is written twice.
         std::size_t put = 0;
-        const bool write_ok = guarded<EFilerError>(window_, write_choice_, kWriteTexts, [&] {
+        const bool write_ok = guarded<EFilerError>(window_, kWriteTexts, [&] {
             while (put < got)
                 put += to.write(buffer_.data() + put, got - put);
         });
@@ -85,10 +85,8 @@ bool BlockCopier::close_written(File& file) {
     try {
         file.close();
         return true;
-    } catch (const EFilerError&) {
-        window_.Handle_IOError(kWriteTexts.named, write_choice_);
-    } catch (const std::exception&) {
-        window_.Handle_IOError(kWriteTexts.other, write_choice_);
+    } catch (const std::exception& failure) {
+        ask_about_failure<EFilerError>(window_, kWriteTexts, failure);
     }
     return false;
 }

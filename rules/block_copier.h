@@ -22,9 +22,8 @@ struct CopyResult {
     CopyEnd end = CopyEnd::SourceEnded;
 };
 
-// The block loop that the split and the join share, with its guards and the run's two retry
-// choices: one for the file read, one for the file written. One buffer serves the whole run; it
-// holds many whole blocks, so a run costs a few system calls per MiB.
+// The block loop that the split and the join share, with its guards. One buffer serves the whole
+// run; it holds many whole blocks, so a run costs a few system calls per MiB.
 class BlockCopier {
 public:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
@@ -43,9 +42,6 @@ public:
     // asked and false returned: the run is abandoned whatever the answer.
     bool close_written(File& file);
 
-    RetryChoice& read_choice() { return read_choice_; }
-    RetryChoice& write_choice() { return write_choice_; }
-
 private:
     // move: moves up to `wanted` bytes, fewer only when `from` ends; nothing when abandoned.
     std::optional<std::size_t> move(File& from, File& to, std::size_t wanted);
@@ -54,8 +50,6 @@ private:
     std::vector<char> buffer_;
     std::int64_t bytes_expected_;
     std::int64_t bytes_done_ = 0;
-    RetryChoice read_choice_ = RetryChoice::Abort;
-    RetryChoice write_choice_ = RetryChoice::Abort;
     bool copy_inside_system_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vorlith::testing {
 namespace {
@@ -170,6 +171,37 @@ TEST_F(SplitTest, CreateRetriedAfterTheCauseIsRemovedGoesOnAsIfNothingFailed) {
     EXPECT_EQ(window.lines, (Lines{"Copying 2 K bytes...", "File: " + (dir / "data.1") + " written (3 K bytes written)",
                                    "Finished! Total of 2 K bytes written."}));
     EXPECT_EQ(read_file(dir / "data.1"), input);
+}
+
+// A prompt that ends without an answer (its box closed as the program is told to end) leaves the
+// choice as the guard gave it: Cancel, never the Retry given to an earlier prompt.
+TEST_F(SplitTest, PromptLeftUnansweredCancelsEvenAfterAnEarlierRetry) {
+    struct UnansweredAfterRetry : RecordingWindow {
+        std::function<void()> mend_first;
+        void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override {
+            prompts.push_back(failure_text);
+            if (prompts.size() == 1) {
+                mend_first();
+                choice = RetryChoice::Retry;
+            } else if (prompts.size() > 3) {
+                choice = RetryChoice::Abort; // ends a run that kept retrying, so that the test can fail
+            }
+        }
+    } unanswered;
+    write_file(dir / "input.bin", pattern_bytes(3000));
+    for (const char* part : {"data.1", "data.2"}) {
+        write_file(dir / part, "old");
+        std::filesystem::permissions(dir / part, std::filesystem::perms::owner_read);
+    }
+    unanswered.mend_first = [&] {
+        std::filesystem::permissions(dir / "data.1", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    };
+
+    EXPECT_EQ(run_split(unanswered, {dir / "input.bin", dir / "data.zip", "2"}), Outcome::Abandoned);
+
+    EXPECT_EQ(unanswered.prompts, (Lines{"File Create Error", "File Create Error"}));
+    EXPECT_EQ(read_file(dir / "data.2"), "old");
 }
 
 TEST_F(SplitTest, ExistingPartIsReplacedWithoutAQuestion) {
