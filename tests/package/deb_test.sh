@@ -37,11 +37,7 @@ restore() {
 }
 trap restore EXIT
 
-failures=0 passes=0
-check() { # name, expected, actual
-    if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
-        failures=$((failures + 1)); printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; fi
-}
+source "$(dirname "$0")/checks.sh"
 # succeeds NAME COMMAND...: the command ends with status 0; its output is shown when it does not.
 succeeds() {
     local name=$1 output status
@@ -55,11 +51,6 @@ apt_get() {
 }
 installed_status() {
     dpkg-query -W -f='${db:Status-Abbrev}' vorlith 2>/dev/null
-}
-finish() {
-    echo "$passes passed, $failures failed"
-    [ $failures -eq 0 ]
-    exit
 }
 
 # Made by CPack from this build, named by the project's version.
@@ -108,6 +99,7 @@ check "apt-get installs the package" 0 $status
 [ $status -eq 0 ] || { cat "$work/install.log"; finish; }
 check "installed version" "ii $version" "$(installed_status)$(dpkg-query -W -f='${Version}' vorlith)"
 check "vorlith-cli on the path" /usr/bin/vorlith-cli "$(command -v vorlith-cli)"
+check "installed vorlith-cli tells the package's version" "vorlith-cli $version" "$(vorlith-cli --version)"
 
 succeeds "desktop-file-validate accepts the desktop entry" desktop-file-validate /usr/share/applications/vorlith.desktop
 succeeds "appstreamcli accepts the AppStream file" appstreamcli validate --no-net "$metainfo"

@@ -17,16 +17,7 @@ read -r -a programs <<<"$4"
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d "$drive_c/package-test-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0 passes=0
-check() { # name, expected, actual
-    if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
-        failures=$((failures + 1)); printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; fi
-}
-finish() {
-    echo "$passes passed, $failures failed"
-    [ $failures -eq 0 ]
-    exit
-}
+source "$(dirname "$0")/checks.sh"
 # windows PATH: the name under which Windows programs see PATH, a file inside drive_c.
 windows() {
     local path=${1#"$drive_c"}
@@ -82,8 +73,8 @@ files=("${programs[@]}" Vorlith.hlp "Vorlith User Guide.html")
 check "zip contents" "$(printf "vorlith-$version/%s\n" "${files[@]}" | sort)" \
     "$(cmake -E tar tf "$zip" | grep -v '/$' | sort)"
 (cd "$work" && cmake -E tar xf "$zip")
-out=$("$run" "$work/vorlith-$version/vorlith-cli.exe" --help | tr -d '\r'); status=$?
-check "vorlith-cli.exe from the zip runs" "0 Usage: vorlith-cli split INPUT OUTPUT [BLOCKS]" "$status $(head -1 <<<"$out")"
+out=$("$run" "$work/vorlith-$version/vorlith-cli.exe" --version </dev/null | tr -d '\r'); status=$?
+check "vorlith-cli.exe from the zip runs" "0 vorlith-cli $version" "$status $out"
 
 # An installation left in this prefix by a run that was cut short goes first.
 for hive in HKCU HKLM; do
@@ -111,6 +102,8 @@ while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
         "$(entry $hive DisplayName) $(entry $hive DisplayVersion) $(entry $hive InstallLocation)"
     check "$mode: not listed for the other mode" "" "$(entry $other DisplayName)"
 
+    check "$mode: installed vorlith-cli.exe tells the package's version" "vorlith-cli $version" \
+        "$("$run" "$folder\\vorlith-cli.exe" --version </dev/null | tr -d '\r')"
     out=$("$run" "$folder\\vorlith-cli.exe" split "$(windows "$work/input.bin")" "$(windows "$work/set.zip")" 2 </dev/null)
     check "$mode: installed vorlith-cli.exe splits" 0 $?
     out=$("$run" "$folder\\vorlith-cli.exe" join "$(windows "$work/set.1")" "$(windows "$work/joined.bin")" </dev/null)
