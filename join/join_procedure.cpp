@@ -68,6 +68,8 @@ Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& 
         if (!guarded<EFOpenError>(window, kOpenTexts, [&] { part = files.open_read(part_name); }))
             return Outcome::Abandoned;
         const CopyResult copied = copier.copy(*part, *output, part_name, 0);
+        if (copied.end == CopyEnd::Cancelled)
+            return cancelled(window, fields.output_name, checked_add(total, copied.bytes));
         if (copied.end == CopyEnd::Abandoned)
             return Outcome::Abandoned;
         part.reset();

@@ -28,7 +28,7 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
         result.bytes = checked_add(result.bytes, count);
         bytes_done_ = checked_add(bytes_done_, count);
         if (count > 0 && !window_.progress(Progress{shown_name, bytes_done_, bytes_expected_}))
-            return {result.bytes, CopyEnd::Abandoned};
+            return {result.bytes, CopyEnd::Cancelled};
         // A part is full once it holds its blocks, even when the source ended inside the last one.
         if (count > 0 && byte_limit > 0 && block_count(result.bytes) * kBlockSize >= byte_limit)
             return {result.bytes, CopyEnd::PartFull};

@@ -14,7 +14,8 @@ namespace vorlith {
 enum class CopyEnd {
     SourceEnded, // the file read has no more bytes
     PartFull,    // the part holds its number of blocks; the source may go on
-    Abandoned,   // a read or write failure was given up, or the user cancelled the run
+    Abandoned,   // a read or write failure was given up
+    Cancelled,   // the user gave the run up while it showed its progress
 };
 
 struct CopyResult {
@@ -34,7 +35,8 @@ public:
     // copy: moves bytes from `from` to `to` until `from` ends or, when `block_limit` > 0, until
     // `to` holds that many blocks (a short last block counting as one). A read or write that
     // fails asks the failure prompt; Retry repeats it at the same position, Abort and Cancel end
-    // the copy as Abandoned, and so does a progress report that the window answers with false.
+    // the copy as Abandoned; a progress report that the window answers with false ends it as
+    // Cancelled.
     // Counts that would overflow raise EIntOverflow.
     CopyResult copy(File& from, File& to, const std::string& shown_name, std::int32_t block_limit);
 

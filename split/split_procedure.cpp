@@ -42,6 +42,8 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
         const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
         // A part whose bytes did not all arrive is never reported as written; an abandoned one is
         // closed without a second question.
+        if (copied.end == CopyEnd::Cancelled)
+            return cancelled(window, part_name, copied.bytes);
         if (copied.end == CopyEnd::Abandoned || !copier.close_written(*part))
             return Outcome::Abandoned;
 

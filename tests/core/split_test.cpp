@@ -260,7 +260,7 @@ TEST_F(SplitTest, NoNoticeOffRemovableDrives) {
         EXPECT_NE(event.rfind("notice:", 0), 0u) << event;
 }
 
-TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
+TEST_F(SplitTest, ProgressReportsTheBytesAndCancelEndsWithALineForThePartLeftIncomplete) {
     write_file(dir / "input.bin", pattern_bytes(3 << 20));
     std::vector<std::int64_t> reported;
     window.on_progress = [&](const Progress& where) {
@@ -272,7 +272,9 @@ TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
     EXPECT_EQ(split(dir / "input.bin", dir / "data.zip", "0"), Outcome::Abandoned);
 
     EXPECT_EQ(reported, (std::vector<std::int64_t>{1 << 20, 2 << 20}));
-    EXPECT_EQ(window.lines, Lines{"Copying 3072 K bytes..."});
+    EXPECT_EQ(window.lines, (Lines{"Copying 3072 K bytes...",
+                                   "Cancelled: " + (dir / "data.1") + " is incomplete (2048 K bytes written)."}));
+    EXPECT_EQ(read_file(dir / "data.1").size(), 2u << 20);
 }
 
 } // namespace
