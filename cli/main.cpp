@@ -3,6 +3,7 @@
 #include "cli/console_window.h"
 #include "cli/utf8_console.h"
 #include "join/join_procedure.h"
+#include "join/verify_procedure.h"
 #include "rules/error_text.h"
 #include "split/split_procedure.h"
 
@@ -15,15 +16,20 @@ namespace {
 
 constexpr char kUsage[] = "Usage: vorlith-cli split INPUT OUTPUT [BLOCKS]\n"
                           "       vorlith-cli join PART1 OUTPUT\n"
+                          "       vorlith-cli verify PART\n"
                           "\n"
                           "split  cuts INPUT into the parts OUTPUT.1, OUTPUT.2, ... (OUTPUT's extension is\n"
                           "       replaced by the part number), each BLOCKS blocks of 1024 bytes (default 1423;\n"
                           "       0 or less: one part).\n"
-                          "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT.\n"
+                          "       The set's manifest OUTPUT.sfv lists the parts with their sizes and CRCs.\n"
+                          "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT,\n"
+                          "       checking them against the set's manifest when there is one.\n"
+                          "verify checks the parts of the set that PART names against its manifest, writing\n"
+                          "       nothing; exit status 0 only when the set is whole.\n"
                           "\n"
                           "Status lines go to standard output. Notices and failure prompts go to standard\n"
                           "error and are answered by a line on standard input: r retries, a aborts, anything\n"
-                          "else cancels. Exit status: 0 finished, 1 stopped or abandoned, 2 wrong usage.\n";
+                          "else cancels. Exit status: 0 finished, 1 stopped, abandoned or warned, 2 wrong usage.\n";
 
 int usage(std::ostream& out, int status) {
     out << kUsage;
@@ -51,7 +57,12 @@ int main(int argc, char** argv) {
             vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
             return exit_status(vorlith::run_join(window, {args[2], args[3]}));
         }
+        if (count == 3 && args[1] == "verify") {
+            vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
+            return exit_status(vorlith::run_verify(window, args[2]));
+        }
     } catch (const std::exception& error) {
+        std::cout << std::flush;
         std::cerr << vorlith::error_box_text(error.what()) << '\n';
         return 1;
     }
