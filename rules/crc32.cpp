@@ -13,7 +13,13 @@ std::uint32_t crc32_portable(std::uint32_t crc, const char* data, std::size_t si
 }
 
 std::uint32_t crc32_combine(std::uint32_t first, std::uint32_t second, std::int64_t second_size) {
-    return static_cast<std::uint32_t>(::crc32_combine64(first, second, second_size));
+    // zlib takes the length as a long, which has 32 bits on Windows. Combining is linear: the first
+    // CRC is carried over the second piece's length, in steps that fit, and the second added.
+    constexpr std::int64_t kStep = std::int64_t{1} << 30;
+    uLong carried = first;
+    for (; second_size > kStep; second_size -= kStep)
+        carried = ::crc32_combine(carried, 0, static_cast<z_off_t>(kStep));
+    return static_cast<std::uint32_t>(::crc32_combine(carried, second, static_cast<z_off_t>(second_size)));
 }
 
 #if defined(__x86_64__)
