@@ -99,7 +99,11 @@ public:
         }
         const std::int64_t offset = position_ - window_start_;
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size, window_size_ - offset));
-        if (::madvise(mapped_ + offset, count, MADV_POPULATE_READ) != 0) {
+        // The system takes whole pages: from the one that holds the first byte lent.
+        static const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+        const std::int64_t page_start = offset / page * page;
+        if (::madvise(mapped_ + page_start, count + static_cast<std::size_t>(offset - page_start),
+                      MADV_POPULATE_READ) != 0) {
             stop_lending();
             return std::nullopt;
         }

@@ -86,6 +86,8 @@ private:
     std::optional<std::string> check_joined_so_far();
     // stop_on_check: the run stops on a failed check: its line, and the output it created goes.
     Outcome stop_on_check(const std::string& line);
+    // abandon: the run is given up: the output keeps every byte read for it so far.
+    Outcome abandon();
     Outcome finish();
 
     ProcedureWindow& window_;
@@ -113,7 +115,7 @@ std::optional<Outcome> Join::look_for_manifest() {
     case ManifestLookup::Foreign:
         return std::nullopt;
     case ManifestLookup::Abandoned:
-        return Outcome::Abandoned;
+        return output_ ? abandon() : Outcome::Abandoned;
     case ManifestLookup::Damaged:
         return output_ ? stop_on_check(damaged_manifest_line(manifest_name_))
                        : stop_with_line(window_, damaged_manifest_line(manifest_name_).c_str());
@@ -141,9 +143,15 @@ std::optional<std::string> Join::check_joined_so_far() {
     return std::nullopt;
 }
 
+Outcome Join::abandon() {
+    copier_->flush();
+    return Outcome::Abandoned;
+}
+
 Outcome Join::stop_on_check(const std::string& line) {
     window_.append_line(line);
     if (output_) {
+        copier_->discard();
         output_.reset();
         try {
             files_.remove(fields_.output_name);
@@ -212,7 +220,7 @@ Outcome Join::run() {
         std::unique_ptr<File> part;
         if (!guarded<EFOpenError>(window_, copier_->read_choice(), kOpenTexts,
                                   [&] { part = files_.open_read(part_name); }))
-            return Outcome::Abandoned;
+            return abandon();
         if (manifest_ && removable) {
             const std::int64_t size = part->size();
             const std::int64_t expected_size = manifest_->parts[static_cast<std::size_t>(number) - 1].size;
@@ -223,7 +231,7 @@ Outcome Join::run() {
         }
         const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
         if (copied.end == CopyEnd::Abandoned)
-            return Outcome::Abandoned;
+            return abandon();
         part.reset();
         if (manifest_)
             if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc))

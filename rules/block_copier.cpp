@@ -15,6 +15,9 @@ namespace {
 
 // Lent bytes are taken in stretches that stay in the processor's cache from the CRC to the write.
 constexpr std::size_t kLentStretch = std::size_t{256} << 10;
+// At the end of a copy, fewer bytes than this wait in the buffer for the next one; more are
+// written at once, so that a large part's failure is met with that part.
+constexpr std::size_t kWaitBelow = std::size_t{64} << 10;
 
 } // namespace
 
@@ -40,8 +43,11 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
         // A part is full once it holds its blocks, even when the source ended inside the last one.
         if (count > 0 && byte_limit > 0 && block_count(result.bytes) * kBlockSize >= byte_limit)
             return {result.bytes, CopyEnd::PartFull, result.crc};
-        if (*moved < wanted)
+        if (*moved < wanted) {
+            if (pending_ >= kWaitBelow && !flush())
+                return {result.bytes, CopyEnd::Abandoned, result.crc};
             return {result.bytes, CopyEnd::SourceEnded, result.crc};
+        }
     }
 }
 
@@ -60,28 +66,33 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
             lending = false;
         else {
             crc = crc32_update(crc, lent->data(), lent->size());
-            if (!write_all(to, *lent))
+            if (!flush() || !write_all(to, *lent))
                 return std::nullopt;
             moved += lent->size();
         }
     }
     while (moved < wanted) {
+        if (pending_to_ != &to && !flush())
+            return std::nullopt;
+        pending_to_ = &to;
         // A read stops short only at the end of the source, so every block but the last is whole;
         // a retried read goes on where the failed one stopped.
-        const std::size_t chunk = std::min(buffer_.size(), wanted - moved);
+        char* const into = buffer_.data() + pending_;
+        const std::size_t chunk = std::min(buffer_.size() - pending_, wanted - moved);
         std::size_t got = 0;
         bool source_ended = false;
         const bool read_ok = guarded<EFilerError>(window_, read_choice_, kReadTexts, [&] {
             while (got < chunk && !source_ended) {
-                const std::size_t n = from.read(buffer_.data() + got, chunk - got);
+                const std::size_t n = from.read(into + got, chunk - got);
                 source_ended = n == 0;
                 got += n;
             }
         });
         if (!read_ok)
             return std::nullopt;
-        crc = crc32_update(crc, buffer_.data(), got);
-        if (!write_all(to, std::string_view(buffer_.data(), got)))
+        crc = crc32_update(crc, into, got);
+        pending_ += got;
+        if (pending_ == buffer_.size() && !flush())
             return std::nullopt;
         moved += got;
         if (source_ended)
@@ -99,7 +110,17 @@ bool BlockCopier::write_all(File& to, std::string_view bytes) {
     });
 }
 
+bool BlockCopier::flush() {
+    if (pending_ == 0)
+        return true;
+    const bool written = write_all(*pending_to_, std::string_view(buffer_.data(), pending_));
+    pending_ = 0;
+    return written;
+}
+
 bool BlockCopier::close_written(File& file) {
+    if (pending_to_ == &file && !flush())
+        return false;
     try {
         file.close();
         return true;

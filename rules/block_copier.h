@@ -27,7 +27,9 @@ struct CopyResult {
 // The block loop that the split and the join share, with its guards and the run's two retry
 // choices: one for the file read, one for the file written. One buffer serves the whole run; it
 // holds many whole blocks, so a run costs a few system calls per MiB. Every byte moved passes
-// through the program once, and its CRC is taken on the way, while it is in the cache.
+// through the program once, and its CRC is taken on the way, while it is in the cache. Bytes read
+// into the buffer are written when it is full, when another file is written, or at flush() or
+// close_written(), so that many small parts joined cost one write per buffer, not one each.
 class BlockCopier {
 public:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
@@ -42,9 +44,16 @@ public:
     // the window answers with false. Counts that would overflow raise EIntOverflow.
     CopyResult copy(File& from, File& to, const std::string& shown_name, std::int32_t block_limit);
 
-    // close_written: closes a file that this run wrote. When the close fails, the write prompt is
-    // asked and false returned: the run is abandoned whatever the answer.
+    // close_written: writes what the buffer holds for `file`, then closes it. When the close fails,
+    // the write prompt is asked and false returned: the run is abandoned whatever the answer. False
+    // also when the write is abandoned.
     bool close_written(File& file);
+
+    // flush: writes what the buffer still holds for the file written last, guarded. False when
+    // abandoned; the rest is then dropped.
+    bool flush();
+    // discard: drops what the buffer holds, for a file that is about to go.
+    void discard() { pending_ = 0; }
 
     // write_all: writes all of `bytes` to `to`, guarded: a failed write is asked about and, on
     // Retry, goes on from where it stopped. False when abandoned.
@@ -64,6 +73,8 @@ private:
     std::int64_t bytes_done_ = 0;
     RetryChoice read_choice_ = RetryChoice::Abort;
     RetryChoice write_choice_ = RetryChoice::Abort;
+    std::size_t pending_ = 0;    // bytes at the start of the buffer not yet written ...
+    File* pending_to_ = nullptr; // ... to this file
 };
 
 } // namespace vorlith

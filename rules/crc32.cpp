@@ -63,8 +63,9 @@ std::uint32_t raw_update(std::uint32_t reg, const unsigned char* data, std::size
 #define VORLITH_CLMUL __attribute__((target("pclmul,sse4.1")))
 #define VORLITH_VPCLMUL __attribute__((target("avx512f,avx512bw,avx512vl,vpclmulqdq,pclmul,sse4.1")))
 
-VORLITH_CLMUL __m128i distance_constants(int distance) {
-    return _mm_set_epi64x(low_half_constant(distance), high_half_constant(distance));
+template <int distance> VORLITH_CLMUL __m128i distance_constants() {
+    constexpr long long high = high_half_constant(distance), low = low_half_constant(distance);
+    return _mm_set_epi64x(low, high);
 }
 
 VORLITH_CLMUL __m128i fold(__m128i piece, __m128i constants) {
@@ -84,7 +85,7 @@ VORLITH_CLMUL std::uint32_t finish(__m128i piece, const unsigned char* rest, std
 
 // Four 16-byte pieces folded 64 bytes on at a time. Needs at least 64 bytes.
 VORLITH_CLMUL std::uint32_t crc32_clmul(std::uint32_t crc, const unsigned char* p, std::size_t size) {
-    const __m128i by64 = distance_constants(64), by16 = distance_constants(16);
+    const __m128i by64 = distance_constants<64>(), by16 = distance_constants<16>();
     __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(~crc)));
     __m128i x1 = load(p + 16), x2 = load(p + 32), x3 = load(p + 48);
     for (p += 64, size -= 64; size >= 64; p += 64, size -= 64) {
@@ -101,8 +102,8 @@ VORLITH_CLMUL std::uint32_t crc32_clmul(std::uint32_t crc, const unsigned char* 
     return finish(x3, p, size);
 }
 
-VORLITH_VPCLMUL __m512i constants_in_each_lane(int distance) {
-    const long long high = high_half_constant(distance), low = low_half_constant(distance);
+template <int distance> VORLITH_VPCLMUL __m512i constants_in_each_lane() {
+    constexpr long long high = high_half_constant(distance), low = low_half_constant(distance);
     return _mm512_set_epi64(low, high, low, high, low, high, low, high);
 }
 
@@ -114,8 +115,8 @@ VORLITH_VPCLMUL __m512i fold4(__m512i pieces, __m512i constants) {
 // Sixteen 16-byte pieces in four 64-byte registers, folded 256 bytes on at a time. Needs at least
 // 256 bytes.
 VORLITH_VPCLMUL std::uint32_t crc32_vpclmul(std::uint32_t crc, const unsigned char* p, std::size_t size) {
-    const __m512i by256 = constants_in_each_lane(256);
-    const __m512i by64 = constants_in_each_lane(64);
+    const __m512i by256 = constants_in_each_lane<256>();
+    const __m512i by64 = constants_in_each_lane<64>();
     __m512i x0 =
         _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(~crc))));
     __m512i x1 = _mm512_loadu_si512(p + 64), x2 = _mm512_loadu_si512(p + 128), x3 = _mm512_loadu_si512(p + 192);
@@ -134,10 +135,10 @@ VORLITH_VPCLMUL std::uint32_t crc32_vpclmul(std::uint32_t crc, const unsigned ch
     alignas(64) __m128i pieces[4];
     _mm512_store_si512(pieces, x3);
     __m128i last = pieces[3];
-    last = _mm_xor_si128(last, fold(pieces[0], distance_constants(48)));
-    last = _mm_xor_si128(last, fold(pieces[1], distance_constants(32)));
-    last = _mm_xor_si128(last, fold(pieces[2], distance_constants(16)));
-    const __m128i by16 = distance_constants(16);
+    last = _mm_xor_si128(last, fold(pieces[0], distance_constants<48>()));
+    last = _mm_xor_si128(last, fold(pieces[1], distance_constants<32>()));
+    last = _mm_xor_si128(last, fold(pieces[2], distance_constants<16>()));
+    const __m128i by16 = distance_constants<16>();
     for (; size >= 16; p += 16, size -= 16)
         last = _mm_xor_si128(fold(last, by16), load(p));
     return finish(last, p, size);
