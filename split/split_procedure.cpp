@@ -9,25 +9,35 @@
 #include "rules/manifest_file.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorlith {
 
 namespace {
 
-// A line naming a run of part files: "NAME" or "FIRST to LAST".
-std::string names_line(const std::vector<std::string>& names) {
-    return names.size() == 1 ? names.front() : names.front() + " to " + names.back();
+// The names of some parts of a set for a line: "NAME", "FIRST to LAST" for consecutive numbers,
+// else "NAME, NAME and NAME".
+std::string names_line(const SplitFields& fields, const std::vector<std::int32_t>& numbers, PathStyle style) {
+    const auto name = [&](std::int32_t number) { return part_file_name(fields.output_name, number, style); };
+    if (numbers.size() == 1)
+        return name(numbers.front());
+    if (numbers.back() - numbers.front() + 1 == static_cast<std::int32_t>(numbers.size()))
+        return name(numbers.front()) + " to " + name(numbers.back());
+    std::string line = name(numbers.front());
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        line += (i + 1 == numbers.size() ? " and " : ", ") + name(numbers[i]);
+    return line;
 }
 
 // After the split's last part, files with the next part numbers may be left from an earlier split
 // into the same name. Those that the replaced manifest listed (same name and size) are leftovers
-// of the set this split has just overwritten and are removed; any others are left as they are.
-// The new manifest keeps the join from taking either.
+// of the set this split has just overwritten and are removed, unless one is this split's input;
+// any others are left as they are. The new manifest keeps the join from taking either.
 void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields& fields, PathStyle style,
-                   std::int32_t last_part, const SetManifest* replaced) {
+                   std::int32_t last_part, const SetManifest* replaced, const std::optional<FileInfo>& input) {
     const std::size_t listed = replaced ? replaced->parts.size() : 0;
-    std::vector<std::string> removed, left;
+    std::vector<std::int32_t> removed, left;
     for (std::int32_t number = checked_add(last_part, 1);; number = checked_add(number, 1)) {
         const std::string name = part_file_name(fields.output_name, number, style);
         const auto info = files.inspect(name);
@@ -39,7 +49,7 @@ void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields
         const auto index = static_cast<std::size_t>(number) - 1;
         bool gone = false;
         if (index < listed && replaced->parts[index].name == file_name_of(name, style) &&
-            replaced->parts[index].size == info->size) {
+            replaced->parts[index].size == info->size && !(input && input->identity == info->identity)) {
             try {
                 files.remove(name);
                 gone = true;
@@ -47,18 +57,20 @@ void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields
                 // Kept, and reported with the files that are not part of this set.
             }
         }
-        (gone ? removed : left).push_back(name);
+        (gone ? removed : left).push_back(number);
     }
     if (!removed.empty())
-        window.append_line("Removed " + names_line(removed) + ": left over from the set that this split replaced.");
+        window.append_line("Removed " + names_line(fields, removed, style) +
+                           ": left over from the set that this split replaced.");
     if (!left.empty())
-        window.append_line("Left " + names_line(left) + " as " + (left.size() == 1 ? "it is" : "they are") +
-                           ": not part of this set.");
+        window.append_line("Left " + names_line(fields, left, style) + " as " +
+                           (left.size() == 1 ? "it is" : "they are") + ": not part of this set.");
 }
 
 Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
     const std::int32_t blocks_per_part = parse_int32(fields.blocks_text);
-    if (!files.exists(fields.input_name))
+    const std::optional<FileInfo> input_info = files.inspect(fields.input_name);
+    if (!input_info || input_info->is_folder)
         return stop_with_line(window, "Error: Input file does not exist.");
 
     RetryChoice open_choice = RetryChoice::Abort;
@@ -126,7 +138,7 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
         return Outcome::Abandoned;
     window.append_line("Manifest: " + manifest_name + " written (" + std::to_string(manifest.parts.size()) +
                        (manifest.parts.size() == 1 ? " part)." : " parts)."));
-    tidy_up_after(window, files, fields, style, part_number - 1, has_replaced ? &replaced : nullptr);
+    tidy_up_after(window, files, fields, style, part_number - 1, has_replaced ? &replaced : nullptr, input_info);
     return Outcome::Finished;
 }
 

@@ -164,6 +164,16 @@ TEST_F(SetTest, LeftoverThatChangedSinceIsLeftAsItIs) {
     EXPECT_EQ(window.lines.back(), "Left " + part(4) + " as it is: not part of this set.");
 }
 
+TEST_F(SetTest, LeftoverThatIsTheInputStays) {
+    const std::string third = read_file(part(3));
+    ASSERT_EQ(run_split(window, {part(3), dir / "data.zip", "0"}), Outcome::Finished);
+    EXPECT_EQ(window.lines.end()[-2],
+              "Removed " + part(2) + " and " + part(4) + ": left over from the set that this split replaced.");
+    EXPECT_EQ(window.lines.back(), "Left " + part(3) + " as it is: not part of this set.");
+    EXPECT_EQ(read_file(part(3)), third);
+    EXPECT_EQ(read_file(part(1)), third);
+}
+
 TEST_F(SetTest, ManifestNamedLikeTheInputIsRefusedAndTheInputKept) {
     fs::rename(dir / "input.bin", dir / "data.sfv.bin");
     write_file(dir / "held.sfv", input);
