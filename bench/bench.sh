@@ -7,7 +7,8 @@
 # Two inputs: a 1 GiB file (SIZE_MIB), cut into parts of 1423 blocks and into one part; and a
 # 100 MiB file (SMALL_MIB) cut into 102,400 parts of 1 KiB. Every timing is the median of RUNS runs
 # (default 5) with a warm cache; the commands compared take turns, so that a busy machine slows
-# them alike. The folder it makes is removed at the end.
+# them alike. Next to the wall time it reports the processor time (user + system), which other
+# work on the machine disturbs less. The folder it makes is removed at the end.
 set -euo pipefail
 cli=$(realpath "${1:-$(dirname "$0")/../build/vorlith-cli}")
 base=${2:-${TMPDIR:-/tmp}}
@@ -20,25 +21,21 @@ work=$(mktemp -d "$base/vorlith-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# Runs "$@" once with clean outputs and a quiet disk; prints the wall time in seconds.
-time_once() {
-    find . -maxdepth 1 \( -name 'out.bin' -o -name 'part.*' -o -name 'x*' \) -delete
-    sync
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo "scale=3; ($end - $start) / 1000000000" | bc
-}
-
-# times NAME COMMAND...: adds one run of COMMAND to the file times.NAME.
+# times NAME COMMAND...: runs COMMAND once with clean outputs and a quiet disk and adds its wall
+# time and its processor time, in seconds, to the files wall.NAME and cpu.NAME.
 times() {
     local name=$1
     shift
-    time_once "$@" >>"times.$name"
+    find . -maxdepth 1 \( -name 'out.bin' -o -name 'part.*' -o -name 'x*' \) -delete
+    sync
+    /usr/bin/time -f '%e %U %S' -o took.txt "$@" >/dev/null
+    read -r wall user system <took.txt
+    echo "$wall" >>"wall.$name"
+    echo "$user + $system" | bc >>"cpu.$name"
 }
 
-median() { sort -n "times.$1" | sed -n "$(((runs + 1) / 2))p"; }
+# median KIND NAME: the median of the wall or cpu times of NAME.
+median() { sort -n "$1.$2" | sed -n "$(((runs + 1) / 2))p"; }
 
 # Peak resident memory of "$@", in KiB.
 peak_kib() {
@@ -77,9 +74,17 @@ done
 "$cli" join set/part.1 out.bin >/dev/null && cmp -s input.bin out.bin || { echo "join differs from input" >&2; exit 1; }
 "$cli" join tiny/part.1 out.bin >/dev/null && cmp -s small.bin out.bin || { echo "join differs from input" >&2; exit 1; }
 
-cp_time=$(median cp)
-printf '\n%-46s %8s %8s %10s\n' "median of $runs runs (warm cache)" "seconds" "x cp" "x GNU/cat"
-row() { printf '%-46s %8s %8s %10s\n' "$1" "$(median "$2")" "$(ratio "$(median "$2")" "$cp_time")" "${3:+$(ratio "$(median "$2")" "$(median "$3")")}"; }
+printf '\n%-44s %22s %22s\n' "median of $runs runs (warm cache)" "wall s   x cp  x GNU" "processor s  x cp  x GNU"
+# row TEXT NAME [NAME TO COMPARE WITH]
+row() {
+    local line
+    line=$(printf '%-44s' "$1")
+    for kind in wall cpu; do
+        line+=$(printf ' %10s %5s %5s' "$(median $kind "$2")" "$(ratio "$(median $kind "$2")" "$(median $kind cp)")" \
+            "${3:+$(ratio "$(median $kind "$2")" "$(median $kind "$3")")}")
+    done
+    echo "$line"
+}
 echo "${size_mib} MiB input"
 row "cp" cp
 row "vorlith-cli split, 1423 blocks a part" split_small gnu_small

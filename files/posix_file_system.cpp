@@ -41,8 +41,11 @@ public:
     PosixFile(int fd, std::string name, bool flush_to_device)
         : fd_(fd), name_(std::move(name)), flush_to_device_(flush_to_device) {}
     int fd() const { return fd_; }
-    // A regular file opened for reading with this many bytes lends them (see lend()).
-    void lend_up_to(std::int64_t size) { lend_limit_ = size >= kLendFrom ? size : 0; }
+    // A regular file opened for reading with this many bytes: large ones lend them (see lend()).
+    void set_regular_size(std::int64_t size) {
+        size_at_open_ = size;
+        lend_limit_ = size >= kLendFrom ? size : 0;
+    }
     ~PosixFile() override {
         unmap();
         if (fd_ >= 0)
@@ -54,10 +57,18 @@ public:
     std::size_t read(char* buffer, std::size_t size) override {
         if (lend_limit_ > 0)
             stop_lending();
+        if (ended_)
+            return 0;
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, size);
-            if (n >= 0)
+            if (n >= 0) {
+                // A regular file that gave fewer bytes than asked, ending where its size at the open
+                // said, has ended: no further read needs to say so. (Many small parts cost one read
+                // each instead of two.)
+                position_ += n;
+                ended_ = n > 0 && static_cast<std::size_t>(n) < size && position_ == size_at_open_;
                 return static_cast<std::size_t>(n);
+            }
             if (errno != EINTR)
                 throw EFilerError(reason("Cannot read", name_, errno));
         }
@@ -148,8 +159,10 @@ private:
     int fd_;
     std::string name_;
     bool flush_to_device_;
-    std::int64_t lend_limit_ = 0; // lent bytes end here; 0: the file does not lend
-    std::int64_t position_ = 0;   // of the next byte to lend
+    std::int64_t size_at_open_ = -1; // of a regular file opened for reading; -1 for any other
+    std::int64_t lend_limit_ = 0;    // lent bytes end here; 0: the file does not lend
+    std::int64_t position_ = 0;      // of the next byte to lend or read
+    bool ended_ = false;
     char* mapped_ = nullptr;
     std::int64_t window_start_ = 0;
     std::int64_t window_size_ = 0;
@@ -174,7 +187,7 @@ public:
         if (!lock_exclusively(file->fd()))
             throw EFOpenError(reason("Cannot open file", name, errno));
         if (S_ISREG(st.st_mode))
-            file->lend_up_to(st.st_size);
+            file->set_regular_size(st.st_size);
         return file;
     }
 

@@ -98,7 +98,9 @@ private:
     std::optional<SetManifest> manifest_;
     std::unique_ptr<BlockCopier> copier_;
     std::unique_ptr<File> output_;
-    std::vector<PartRecord> joined_; // size and CRC of each part joined, part 1 first
+    // On removable media, before the manifest has turned up: size and CRC of each part joined.
+    std::vector<PartRecord> unchecked_;
+    std::int64_t first_size_ = 0; // of part 1
     std::int64_t total_ = 0;
     std::uint32_t crc_ = 0;
     std::optional<std::string> not_joined_;  // a file with a number past the manifest's last part
@@ -132,12 +134,13 @@ std::optional<Outcome> Join::look_for_manifest() {
 }
 
 std::optional<std::string> Join::check_joined_so_far() {
-    for (std::size_t i = 0; i < joined_.size(); ++i) {
+    const std::vector<PartRecord> joined = std::move(unchecked_);
+    for (std::size_t i = 0; i < joined.size(); ++i) {
         const auto number = static_cast<std::int32_t>(i + 1);
         const std::string name = part_file_name(fields_.part1_name, number, style_);
         if (i >= manifest_->parts.size())
             return "Error: Part " + std::to_string(number) + " file is not part of this set: " + name;
-        if (auto problem = part_problem(*manifest_, number, name, joined_[i].size, joined_[i].crc))
+        if (auto problem = part_problem(*manifest_, number, name, joined[i].size, joined[i].crc))
             return problem;
     }
     return std::nullopt;
@@ -239,10 +242,13 @@ Outcome Join::run() {
 
         window_.append_line("File part: " + part_name + " read (" + std::to_string(k_figure(copied.bytes)) +
                             " K bytes).");
-        joined_.push_back({{}, copied.bytes, copied.crc});
+        if (removable && !manifest_)
+            unchecked_.push_back({{}, copied.bytes, copied.crc});
         total_ = checked_add(total_, copied.bytes);
         crc_ = crc32_combine(crc_, copied.crc, copied.bytes);
-        if (number > 1 && !short_part_ && copied.bytes < joined_.front().size)
+        if (number == 1)
+            first_size_ = copied.bytes;
+        else if (!short_part_ && copied.bytes < first_size_)
             short_part_ = part_name;
     }
     return finish();

@@ -83,11 +83,16 @@ std::string manifest_text(const SetManifest& manifest) {
 }
 
 ManifestReading read_manifest(const std::string& text, SetManifest& manifest) {
-    std::istringstream in(text);
     std::string line;
+    std::string::size_type at = 0;
     const auto next_line = [&] {
-        if (!std::getline(in, line))
+        if (at >= text.size())
             return false;
+        auto end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        line.assign(text, at, end - at);
+        at = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         return true;
