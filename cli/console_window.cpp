@@ -1,10 +1,32 @@
 #include "cli/console_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace vorlith {
+
+namespace {
+
+// The answer a typed line gives: a word or its first letter, in any capitals, blanks around it
+// ignored; an empty line cancels, as Enter does at the windows' prompt. Nothing for anything else.
+std::optional<RetryChoice> answer_of(std::string line) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    line.erase(line.begin(), std::find_if_not(line.begin(), line.end(), blank));
+    line.erase(std::find_if_not(line.rbegin(), line.rend(), blank).base(), line.end());
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (line == "r" || line == "retry")
+        return RetryChoice::Retry;
+    if (line == "a" || line == "abort")
+        return RetryChoice::Abort;
+    if (line.empty() || line == "c" || line == "cancel")
+        return RetryChoice::Cancel;
+    return std::nullopt;
+}
+
+} // namespace
 
 ConsoleWindow::ConsoleWindow(std::string prompt_suffix, std::istream& answers, std::ostream& log,
                              std::ostream& questions)
@@ -26,24 +48,26 @@ void ConsoleWindow::notice(const std::string& text) {
 
 void ConsoleWindow::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
     log_ << std::flush;
-    questions_ << failure_text << prompt_suffix_ << " [R]etry, [A]bort, [C]ancel? " << std::flush;
-    const std::string answer = read_answer();
-    if (answer == "r" || answer == "R")
-        choice = RetryChoice::Retry;
-    else if (answer == "a" || answer == "A")
-        choice = RetryChoice::Abort;
-    else
-        choice = RetryChoice::Cancel;
+    questions_ << failure_text << prompt_suffix_ << '\n';
+    if (!reason_.empty())
+        questions_ << reason_ << '\n';
+    reason_.clear();
+    for (;;) {
+        questions_ << "[R]etry, [A]bort, [C]ancel? " << std::flush;
+        if (const auto answer = answer_of(read_answer())) {
+            choice = *answer;
+            return;
+        }
+    }
 }
 
+// read_answer: the next line of the input, empty at its end.
 std::string ConsoleWindow::read_answer() {
     std::string answer;
     if (!std::getline(answers_, answer)) {
         questions_ << '\n' << std::flush;
         return {};
     }
-    if (!answer.empty() && answer.back() == '\r')
-        answer.pop_back();
     return answer;
 }
 

@@ -17,8 +17,12 @@ public:
     void append_line(const std::string& line) override;
     // Shows the text, its carriage returns as line breaks, and waits for a line; end of input is OK.
     void notice(const std::string& text) override;
-    // "r" or "R" retries, "a" or "A" aborts; anything else, or the end of input, cancels.
+    // Shows the prompt's text on a line of its own, then the system's reason for the failure, then
+    // asks for an answer: retry, abort or cancel, or their first letters, in any capitals and with
+    // blanks around them. An empty line, like Enter in the windows, and the end of the input
+    // cancel; anything else asks again.
     void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override;
+    void failure_reason(const std::string& reason) override { reason_ = reason; }
 
 private:
     std::string read_answer();
@@ -27,6 +31,7 @@ private:
     std::istream& answers_;
     std::ostream& log_;
     std::ostream& questions_;
+    std::string reason_; // for the next prompt
 };
 
 } // namespace vorlith

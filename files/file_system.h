@@ -65,9 +65,11 @@ public:
     }
     // open_read: opens an existing file read-only without sharing. EFOpenError.
     virtual std::unique_ptr<File> open_read(const std::string& name) = 0;
-    // create: opens the file read-write without sharing, emptying an existing one after it is
-    // held; a missing one is made with ordinary permissions. A read-only file (no write permission
-    // for anyone; on Windows, the read-only attribute) is not created over. EFCreateError.
+    // create: opens the file for writing only, without sharing, emptying an existing one after it
+    // is held; a missing one is made with ordinary permissions. A read-only file (no write
+    // permission for anyone; on Windows, the read-only attribute) is not created over.
+    // EFCreateError. Nothing reads what it writes: a pipe or FIFO opened this way fails the next
+    // write once its reader has gone, instead of filling up and waiting for ever.
     virtual std::unique_ptr<File> create(const std::string& name, bool flush_to_device) = 0;
     // replace: gives the file `from` the name `to`, in the same folder, replacing a file of that name
     // unless someone holds it open or it is read-only (the rules of create). EFCreateError.
@@ -79,7 +81,16 @@ public:
     virtual std::vector<std::string> names_in_folder(const std::string& folder) = 0;
 };
 
-// The platform's own file system.
+// The platform's own file system. Writes to a pipe whose reader has gone fail (EFilerError)
+// instead of ending the process.
 FileSystem& native_file_system();
+
+// open_standard_output: the process's standard output as a file to write to, named "standard
+// output" in failure messages; closing it leaves the standard output itself open. EFCreateError
+// when the process has none.
+std::unique_ptr<File> open_standard_output();
+// inspect_standard_output: what the standard output reaches, where the system can tell (always for
+// a file on disk); nothing otherwise.
+std::optional<FileInfo> inspect_standard_output();
 
 } // namespace vorlith

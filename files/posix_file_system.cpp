@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <type_traits>
 
@@ -168,15 +169,28 @@ private:
     std::int64_t window_size_ = 0;
 };
 
+// A write to a pipe whose reader has gone then fails with EPIPE, which the write reports, instead
+// of ending the process.
+void ignore_broken_pipes() {
+    static const bool ignored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+}
+
+FileInfo info_of(const struct stat& st) {
+    return FileInfo{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                    st.st_size,
+                    S_ISDIR(st.st_mode)};
+}
+
 class PosixFileSystem final : public FileSystem {
 public:
+    PosixFileSystem() { ignore_broken_pipes(); }
+
     std::optional<FileInfo> inspect(const std::string& name) override {
         struct stat st {};
         if (name.empty() || ::stat(name.c_str(), &st) != 0)
             return std::nullopt;
-        return FileInfo{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-                        st.st_size,
-                        S_ISDIR(st.st_mode)};
+        return info_of(st);
     }
 
     std::unique_ptr<File> open_read(const std::string& name) override {
@@ -195,7 +209,7 @@ public:
         // No O_TRUNC: the file is emptied only once this run holds it, so a file held by someone
         // else (the input of this very split, say) keeps its bytes.
         struct stat st {};
-        auto file = open_file<EFCreateError>(name, O_RDWR | O_CREAT, flush_to_device, st);
+        auto file = open_file<EFCreateError>(name, O_WRONLY | O_CREAT, flush_to_device, st);
         // Root may write anywhere; a file that grants nobody write permission is still read-only.
         if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             throw EFCreateError(reason("Cannot create file", name, EACCES));
@@ -265,6 +279,26 @@ private:
 FileSystem& native_file_system() {
     static PosixFileSystem file_system;
     return file_system;
+}
+
+std::unique_ptr<File> open_standard_output() {
+    ignore_broken_pipes();
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw EFCreateError(reason("Cannot create file", "standard output", error));
+    }
+    return std::make_unique<PosixFile>(fd, "standard output", false);
+}
+
+std::optional<FileInfo> inspect_standard_output() {
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0)
+        return std::nullopt;
+    return info_of(st);
 }
 
 } // namespace vorlith

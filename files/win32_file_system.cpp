@@ -142,8 +142,8 @@ public:
         const std::wstring wide = wide_name<EFCreateError>(name, "Cannot create file");
         // OPEN_ALWAYS, not CREATE_ALWAYS: the file is emptied only once this run holds it, so a
         // file held by someone else (the input of this very split, say) keeps its bytes.
-        const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
             throw EFCreateError(reason("Cannot create file", name, ::GetLastError()));
         auto file = std::make_unique<Win32File>(handle, name, flush_to_device);
@@ -205,6 +205,26 @@ public:
 FileSystem& native_file_system() {
     static Win32FileSystem file_system;
     return file_system;
+}
+
+std::unique_ptr<File> open_standard_output() {
+    const HANDLE process = ::GetCurrentProcess();
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE own = INVALID_HANDLE_VALUE;
+    if (output == nullptr || output == INVALID_HANDLE_VALUE ||
+        !::DuplicateHandle(process, output, process, &own, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        throw EFCreateError(reason("Cannot create file", "standard output",
+                                   output == nullptr ? ERROR_INVALID_HANDLE : ::GetLastError()));
+    return std::make_unique<Win32File>(own, "standard output", false);
+}
+
+std::optional<FileInfo> inspect_standard_output() {
+    BY_HANDLE_FILE_INFORMATION file{};
+    if (!::GetFileInformationByHandle(::GetStdHandle(STD_OUTPUT_HANDLE), &file))
+        return std::nullopt;
+    return FileInfo{{file.dwVolumeSerialNumber, join_halves(file.nFileIndexHigh, file.nFileIndexLow)},
+                    static_cast<std::int64_t>(join_halves(file.nFileSizeHigh, file.nFileSizeLow)),
+                    (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
 }
 
 } // namespace vorlith

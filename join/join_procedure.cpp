@@ -110,9 +110,8 @@ private:
 };
 
 std::optional<Outcome> Join::look_for_manifest() {
-    RetryChoice choice = RetryChoice::Abort;
     SetManifest manifest;
-    switch (find_manifest(window_, files_, manifest_name_, choice, manifest)) {
+    switch (find_manifest(window_, files_, manifest_name_, manifest)) {
     case ManifestLookup::Absent:
     case ManifestLookup::Foreign:
         return std::nullopt;
@@ -185,7 +184,7 @@ Outcome Join::run() {
     const std::int64_t expected = manifest_ ? manifest_->input_size : survey.bytes;
 
     copier_ = std::make_unique<BlockCopier>(window_, expected);
-    if (!guarded<EFCreateError>(window_, copier_->write_choice(), kCreateTexts, [&] {
+    if (!guarded<EFCreateError>(window_, kCreateTexts, [&] {
             output_ = files_.create(fields_.output_name, is_removable(fields_.output_name, style_));
         }))
         return Outcome::Abandoned;
@@ -221,8 +220,7 @@ Outcome Join::run() {
             after_short_ = part_name;
 
         std::unique_ptr<File> part;
-        if (!guarded<EFOpenError>(window_, copier_->read_choice(), kOpenTexts,
-                                  [&] { part = files_.open_read(part_name); }))
+        if (!guarded<EFOpenError>(window_, kOpenTexts, [&] { part = files_.open_read(part_name); }))
             return abandon();
         if (manifest_ && removable) {
             const std::int64_t size = part->size();
@@ -233,6 +231,8 @@ Outcome Join::run() {
             }
         }
         const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
+        if (copied.end == CopyEnd::Cancelled)
+            return cancelled(window_, fields_.output_name, checked_add(total_, copied.bytes));
         if (copied.end == CopyEnd::Abandoned)
             return abandon();
         part.reset();

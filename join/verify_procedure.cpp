@@ -28,9 +28,8 @@ public:
 Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSystem& files, PathStyle style) {
     window.clear_log();
     const std::string manifest_name = manifest_file_name(part_name, style);
-    RetryChoice choice = RetryChoice::Abort;
     SetManifest manifest;
-    switch (find_manifest(window, files, manifest_name, choice, manifest)) {
+    switch (find_manifest(window, files, manifest_name, manifest)) {
     case ManifestLookup::Absent:
     case ManifestLookup::Foreign:
         return stop_with_line(window, ("Error: There is no set manifest: " + manifest_name).c_str());
@@ -65,10 +64,10 @@ Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSy
             continue;
         }
         std::unique_ptr<File> part;
-        if (!guarded<EFOpenError>(window, copier.read_choice(), kOpenTexts, [&] { part = files.open_read(name); }))
+        if (!guarded<EFOpenError>(window, kOpenTexts, [&] { part = files.open_read(name); }))
             return Outcome::Abandoned;
         const CopyResult read = copier.copy(*part, nowhere, name, 0);
-        if (read.end == CopyEnd::Abandoned)
+        if (read.end == CopyEnd::Abandoned || read.end == CopyEnd::Cancelled)
             return Outcome::Abandoned;
         part.reset();
         if (const auto problem = part_problem(manifest, number, name, read.bytes, read.crc)) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +27,12 @@ bool ExitEvent::eventFilter(QObject* watched, QEvent* event) {
 
     const bool pressed = QGuiApplication::mouseButtons() & Qt::LeftButton;
     emit exited();
+    // A field entered from the keyboard has its text selected for typing over. A box shown by the
+    // handler took the keyboard before the field heard of its entry, and gave it back as a window
+    // activation, which selects nothing: select it here.
+    if (reason != Qt::MouseFocusReason)
+        if (auto* entered = qobject_cast<QLineEdit*>(next.data()))
+            entered->selectAll();
     // A box shown by the handler took the release of the press that moved the focus, and the
     // press reaches the pressed control only after this. A release away from the control ends that
     // press without a click, instead of leaving the control held down.

@@ -11,7 +11,8 @@ namespace vorlith {
 // the focus before the pressed control sees the press, so a button's click comes after the
 // handler; when the handler showed a box that took the mouse release, the press ends without a
 // click. Focus taken by a menu, a popup, another window, an accelerator or the closing window
-// emits nothing, and neither does a text set by the program.
+// emits nothing, and neither does a text set by the program. A field that Tab or Shift+Tab enters
+// has its text selected, also when the handler showed a box meanwhile.
 class ExitEvent final : public QObject {
     Q_OBJECT
 public:

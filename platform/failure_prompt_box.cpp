@@ -14,18 +14,4 @@ PromptAnswer show_failure_prompt_box(const QString& message) {
     return static_cast<PromptAnswer>(answer);
 }
 
-void ask_failure_prompt(const std::string& failure_text, const char* prompt_suffix, RetryChoice& choice) {
-    switch (show_failure_prompt_box(QString::fromStdString(failure_text + prompt_suffix))) {
-    case PromptAnswer::Cancel:
-        choice = RetryChoice::Cancel;
-        break;
-    case PromptAnswer::Abort:
-        choice = RetryChoice::Abort;
-        break;
-    case PromptAnswer::Retry:
-        choice = RetryChoice::Retry;
-        break;
-    }
-}
-
 } // namespace vorlith

@@ -1,8 +1,8 @@
 #include "platform/progress_window.h"
 
 #include "platform/application_title.h"
-#include "rules/names.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -11,20 +11,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace vorlith {
 
 namespace {
 
-constexpr std::int64_t kRefreshMs = 250;
 constexpr int kBarSteps = 1000;
 
-} // namespace
-
-class ProgressWindow final : public QDialog {
+class ProgressWindow final : public QDialog, public ProgressView {
 public:
-    explicit ProgressWindow(QWidget* work_window) : QDialog(work_window) {
+    ProgressWindow(QWidget* work_window, std::function<void()> cancel)
+        : QDialog(work_window), cancel_(std::move(cancel)) {
         setWindowTitle(application_title());
         setWindowModality(Qt::ApplicationModal);
 
@@ -34,13 +30,13 @@ public:
         bar_ = new QProgressBar(this);
         bar_->setRange(0, kBarSteps);
         figures_ = new QLabel(this);
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-        cancel->setAutoDefault(false);
-        connect(cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
+        auto* cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
+        cancel_button->setAutoDefault(false);
+        connect(cancel_button, &QPushButton::clicked, this, &ProgressWindow::reject);
 
         auto* row = new QHBoxLayout;
         row->addStretch();
-        row->addWidget(cancel);
+        row->addWidget(cancel_button);
         auto* column = new QVBoxLayout(this);
         column->addWidget(file_);
         column->addWidget(bar_);
@@ -48,69 +44,41 @@ public:
         column->addLayout(row);
     }
 
-    bool cancelled() const { return cancelled_; }
+    // Esc and Cancel come here; the window stays until the run has ended.
+    void reject() override { cancel_(); }
 
-    // Esc, the close box and Cancel all come here; the window stays until the run has ended.
-    void reject() override { cancelled_ = true; }
-
-    void show_figures(const Progress& where, std::int64_t bytes_per_second) {
-        file_->setText(QString::fromStdString(where.file_name));
-        if (where.bytes_expected > 0)
-            bar_->setValue(
-                static_cast<int>(std::min(where.bytes_done, where.bytes_expected) * kBarSteps / where.bytes_expected));
+    void show_figures(const ProgressFigures& figures) override {
+        file_->setText(QString::fromStdString(figures.file_name));
+        if (figures.bar_permille)
+            bar_->setValue(*figures.bar_permille);
         else
             bar_->setRange(0, 0);
-        figures_->setText(QStringLiteral("%1 of %2 K bytes, %3 K bytes per second")
-                              .arg(k_figure(where.bytes_done))
-                              .arg(k_figure(where.bytes_expected))
-                              .arg(k_figure(bytes_per_second)));
+        figures_->setText(QString::fromStdString(figures.figures));
+        if (!isVisible())
+            show();
+    }
+
+    void serve() override { QCoreApplication::processEvents(); }
+
+protected:
+    // The close box, and the program told to end, which closes every window first: the run is
+    // given up, and the window lets itself be closed, so that the end goes on.
+    void closeEvent(QCloseEvent* event) override {
+        cancel_();
+        event->accept();
     }
 
 private:
+    std::function<void()> cancel_;
     QLabel* file_;
     QProgressBar* bar_;
     QLabel* figures_;
-    bool cancelled_ = false;
 };
 
-ProgressWatch::ProgressWatch(ProcedureWindow& window, QWidget* work_window, std::chrono::milliseconds show_after)
-    : window_(window), work_window_(work_window), show_after_(show_after) {
-    running_.start();
-}
+} // namespace
 
-ProgressWatch::~ProgressWatch() = default;
-
-void ProgressWatch::notice(const std::string& text) {
-    window_.notice(text);
-    after_question();
-}
-
-void ProgressWatch::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
-    window_.Handle_IOError(failure_text, choice);
-    after_question();
-}
-
-void ProgressWatch::after_question() {
-    if (!shown_)
-        running_.restart();
-}
-
-bool ProgressWatch::progress(const Progress& where) {
-    if (!shown_) {
-        if (running_.elapsed() < show_after_.count())
-            return true;
-        shown_ = std::make_unique<ProgressWindow>(work_window_);
-        shown_->show_figures(where, 0);
-        shown_->show();
-        refreshed_.start();
-        bytes_at_refresh_ = where.bytes_done;
-    } else if (refreshed_.elapsed() >= kRefreshMs) {
-        const std::int64_t ms = refreshed_.restart();
-        shown_->show_figures(where, (where.bytes_done - bytes_at_refresh_) * 1000 / ms);
-        bytes_at_refresh_ = where.bytes_done;
-    }
-    QCoreApplication::processEvents();
-    return !shown_->cancelled();
+std::unique_ptr<ProgressView> open_progress_window(QWidget* work_window, std::function<void()> cancel) {
+    return std::make_unique<ProgressWindow>(work_window, std::move(cancel));
 }
 
 } // namespace vorlith

@@ -38,8 +38,10 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
         const auto count = static_cast<std::int64_t>(*moved);
         result.bytes = checked_add(result.bytes, count);
         bytes_done_ = checked_add(bytes_done_, count);
-        if (count > 0 && !window_.progress(Progress{shown_name, bytes_done_, bytes_expected_}))
-            return {result.bytes, CopyEnd::Abandoned, result.crc};
+        if (count > 0 && !window_.progress(Progress{shown_name, bytes_done_, bytes_expected_})) {
+            flush();
+            return {result.bytes, CopyEnd::Cancelled, result.crc};
+        }
         // A part is full once it holds its blocks, even when the source ended inside the last one.
         if (count > 0 && byte_limit > 0 && block_count(result.bytes) * kBlockSize >= byte_limit)
             return {result.bytes, CopyEnd::PartFull, result.crc};
@@ -58,7 +60,7 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
     bool lending = true;
     while (lending && moved < wanted) {
         std::optional<std::string_view> lent;
-        const bool read_ok = guarded<EFilerError>(window_, read_choice_, kReadTexts,
+        const bool read_ok = guarded<EFilerError>(window_, kReadTexts,
                                                   [&] { lent = from.lend(std::min(kLentStretch, wanted - moved)); });
         if (!read_ok)
             return std::nullopt;
@@ -81,7 +83,7 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
         const std::size_t chunk = std::min(buffer_.size() - pending_, wanted - moved);
         std::size_t got = 0;
         bool source_ended = false;
-        const bool read_ok = guarded<EFilerError>(window_, read_choice_, kReadTexts, [&] {
+        const bool read_ok = guarded<EFilerError>(window_, kReadTexts, [&] {
             while (got < chunk && !source_ended) {
                 const std::size_t n = from.read(into + got, chunk - got);
                 source_ended = n == 0;
@@ -104,7 +106,7 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
 bool BlockCopier::write_all(File& to, std::string_view bytes) {
     // A retried write stores what the failed one left over, so no byte is written twice.
     std::size_t put = 0;
-    return guarded<EFilerError>(window_, write_choice_, kWriteTexts, [&] {
+    return guarded<EFilerError>(window_, kWriteTexts, [&] {
         while (put < bytes.size())
             put += to.write(bytes.data() + put, bytes.size() - put);
     });
@@ -124,10 +126,8 @@ bool BlockCopier::close_written(File& file) {
     try {
         file.close();
         return true;
-    } catch (const EFilerError&) {
-        window_.Handle_IOError(kWriteTexts.named, write_choice_);
-    } catch (const std::exception&) {
-        window_.Handle_IOError(kWriteTexts.other, write_choice_);
+    } catch (const std::exception& failure) {
+        ask_about_failure<EFilerError>(window_, kWriteTexts, failure);
     }
     return false;
 }

@@ -15,7 +15,8 @@ namespace vorlith {
 enum class CopyEnd {
     SourceEnded, // the file read has no more bytes
     PartFull,    // the part holds its number of blocks; the source may go on
-    Abandoned,   // a read or write failure was given up, or the user cancelled the run
+    Abandoned,   // a read or write failure was given up
+    Cancelled,   // the user gave the run up while it showed its progress
 };
 
 struct CopyResult {
@@ -24,8 +25,7 @@ struct CopyResult {
     std::uint32_t crc = 0; // CRC-32 of the bytes moved
 };
 
-// The block loop that the split and the join share, with its guards and the run's two retry
-// choices: one for the file read, one for the file written. One buffer serves the whole run; it
+// The block loop that the split and the join share, with its guards. One buffer serves the whole run; it
 // holds many whole blocks, so a run costs a few system calls per MiB. Every byte moved passes
 // through the program once, and its CRC is taken on the way, while it is in the cache. Bytes read
 // into the buffer are written when it is full, when another file is written, or at flush() or
@@ -40,8 +40,9 @@ public:
     // copy: moves bytes from `from` to `to` until `from` ends or, when `block_limit` > 0, until
     // `to` holds that many blocks (a short last block counting as one), and gives back their
     // number and CRC. A read or write that fails asks the failure prompt; Retry repeats it at the
-    // same position, Abort and Cancel end the copy as Abandoned, and so does a progress report that
-    // the window answers with false. Counts that would overflow raise EIntOverflow.
+    // same position, Abort and Cancel end the copy as Abandoned; a progress report that the window
+    // answers with false ends it as Cancelled, once the bytes moved are written. Counts that would
+    // overflow raise EIntOverflow.
     CopyResult copy(File& from, File& to, const std::string& shown_name, std::int32_t block_limit);
 
     // close_written: writes what the buffer holds for `file`, then closes it. When the close fails,
@@ -59,9 +60,6 @@ public:
     // Retry, goes on from where it stopped. False when abandoned.
     bool write_all(File& to, std::string_view bytes);
 
-    RetryChoice& read_choice() { return read_choice_; }
-    RetryChoice& write_choice() { return write_choice_; }
-
 private:
     // move: moves up to `wanted` bytes, fewer only when `from` ends, adding them to `crc`;
     // nothing when abandoned.
@@ -71,8 +69,6 @@ private:
     std::vector<char> buffer_;
     std::int64_t bytes_expected_;
     std::int64_t bytes_done_ = 0;
-    RetryChoice read_choice_ = RetryChoice::Abort;
-    RetryChoice write_choice_ = RetryChoice::Abort;
     std::size_t pending_ = 0;    // bytes at the start of the buffer not yet written ...
     File* pending_to_ = nullptr; // ... to this file
 };

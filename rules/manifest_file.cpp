@@ -43,12 +43,12 @@ ManifestLookup parse(const std::string& text, SetManifest& manifest) {
 
 } // namespace
 
-ManifestLookup find_manifest(ProcedureWindow& window, FileSystem& files, const std::string& name, RetryChoice& choice,
+ManifestLookup find_manifest(ProcedureWindow& window, FileSystem& files, const std::string& name,
                              SetManifest& manifest) {
     if (!files.exists(name))
         return ManifestLookup::Absent;
     std::string text;
-    if (!guarded<EFOpenError>(window, choice, kOpenTexts, [&] { text = read_text(files, name); }))
+    if (!guarded<EFOpenError>(window, kOpenTexts, [&] { text = read_text(files, name); }))
         return ManifestLookup::Abandoned;
     return parse(text, manifest);
 }
@@ -65,12 +65,10 @@ bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& cop
                     const SetManifest& manifest, bool flush_to_device) {
     const std::string fresh = name + ".new";
     std::unique_ptr<File> file;
-    if (!guarded<EFCreateError>(window, copier.write_choice(), kCreateTexts,
-                                [&] { file = files.create(fresh, flush_to_device); }))
+    if (!guarded<EFCreateError>(window, kCreateTexts, [&] { file = files.create(fresh, flush_to_device); }))
         return false;
-    const bool written =
-        copier.write_all(*file, manifest_text(manifest)) && copier.close_written(*file) &&
-        guarded<EFCreateError>(window, copier.write_choice(), kCreateTexts, [&] { files.replace(fresh, name); });
+    const bool written = copier.write_all(*file, manifest_text(manifest)) && copier.close_written(*file) &&
+                         guarded<EFCreateError>(window, kCreateTexts, [&] { files.replace(fresh, name); });
     if (!written) {
         file.reset();
         try {

@@ -19,8 +19,8 @@ enum class ManifestLookup {
 };
 
 // find_manifest: reads the manifest `name` into `manifest`. Opening and reading are guarded with
-// the read texts and `choice`.
-ManifestLookup find_manifest(ProcedureWindow& window, FileSystem& files, const std::string& name, RetryChoice& choice,
+// the open texts.
+ManifestLookup find_manifest(ProcedureWindow& window, FileSystem& files, const std::string& name,
                              SetManifest& manifest);
 
 // read_manifest_quietly: the manifest `name` when it can be read and is one of ours, asking
@@ -28,8 +28,8 @@ ManifestLookup find_manifest(ProcedureWindow& window, FileSystem& files, const s
 bool read_manifest_quietly(FileSystem& files, const std::string& name, SetManifest& manifest);
 
 // write_manifest: writes `manifest` under `name` whole or not at all: into a new file beside it,
-// which then takes its name. Create, write, close and the renaming are guarded through `copier`
-// (its write choice). False when abandoned; the new file is then removed.
+// which then takes its name. Create, write, close and the renaming are guarded; the write and the
+// close go through `copier`. False when abandoned; the new file is then removed.
 bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, const std::string& name,
                     const SetManifest& manifest, bool flush_to_device);
 

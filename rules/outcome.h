@@ -1,6 +1,10 @@
 #pragma once
 
+#include "rules/names.h"
 #include "rules/procedure_window.h"
+
+#include <cstdint>
+#include <string>
 
 namespace vorlith {
 
@@ -16,6 +20,14 @@ enum class Outcome {
 inline Outcome stop_with_line(ProcedureWindow& window, const char* line) {
     window.append_line(line);
     return Outcome::Stopped;
+}
+
+// cancelled: ends a run that the user gave up while it showed its progress, with a line that
+// names the file being written, which stays on disk incomplete, and how much it holds.
+inline Outcome cancelled(ProcedureWindow& window, const std::string& file_name, std::int64_t bytes_written) {
+    window.append_line("Cancelled: " + file_name + " is incomplete (" + std::to_string(k_figure(bytes_written)) +
+                       " K bytes written).");
+    return Outcome::Abandoned;
 }
 
 } // namespace vorlith

@@ -32,6 +32,9 @@ public:
     // The failure prompt: shows `failure_text` followed by the window's own suffix, with Cancel,
     // Abort and Retry, and sets `choice` from the answer.
     virtual void Handle_IOError(const std::string& failure_text, RetryChoice& choice) = 0;
+    // The system's own message for the failure that the next prompt is about ("Cannot create file
+    // x: Permission denied"). The windows keep to the prompt's text and ignore it.
+    virtual void failure_reason(const std::string& /*reason*/) {}
     // Called after every transfer of a run; answering false abandons the run as Abort would.
     virtual bool progress(const Progress& /*where*/) { return true; }
 };

@@ -3,6 +3,7 @@
 #include "ui_main_window.h"
 
 #include "join/join_window.h"
+#include "platform/outer_size.h"
 #include "platform/system_colours.h"
 #include "shell/application.h"
 #include "shell/help_request.h"
@@ -40,6 +41,7 @@ void paint_with(QWidget& widget, const QColor& colour) {
 
 TMain_form::TMain_form(HelpSystem& help) : ui(std::make_unique<Ui::TMain_form>()), help_(help) {
     ui->setupUi(this);
+    keep_outer_size(*this);
     connect(ui->ChopaFile1, &QAction::triggered, this, &TMain_form::ChopaFile1Click);
     connect(ui->JoinFiles1, &QAction::triggered, this, &TMain_form::JoinFiles1Click);
     connect(ui->Quit1, &QAction::triggered, this, &TMain_form::Quit1Click);
@@ -56,20 +58,35 @@ void TMain_form::FormCreate() {
     paint_with(*ui->Label1, scroll_bar_colour());
 }
 
-void TMain_form::ChopaFile1Click() {
-    open_work_window<TForm1>();
+void TMain_form::open_modally(WorkWindow which) {
+    if (which == WorkWindow::Split)
+        open_work_window<TForm1>();
+    else
+        open_work_window<TForm2>();
 }
 
-void TMain_form::JoinFiles1Click() {
-    open_work_window<TForm2>();
-}
-
-void TMain_form::Quit1Click() {
+void TMain_form::quit() {
     request_end();
 }
 
+void TMain_form::open_help(const std::string& topic) {
+    open_help_at_topic(QString::fromStdString(topic), help_);
+}
+
+void TMain_form::ChopaFile1Click() {
+    logic_.ChopaFile1Click();
+}
+
+void TMain_form::JoinFiles1Click() {
+    logic_.JoinFiles1Click();
+}
+
+void TMain_form::Quit1Click() {
+    logic_.Quit1Click();
+}
+
 void TMain_form::Help1Click() {
-    open_help_at_topic(QStringLiteral("Title"), help_);
+    logic_.Help1Click();
 }
 
 } // namespace vorlith

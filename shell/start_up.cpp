@@ -5,6 +5,7 @@
 #include "platform/screen_placement.h"
 #include "shell/application.h"
 #include "shell/help_request.h"
+#include "shell/start_up_order.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,17 +32,40 @@ bool display_reachable() {
     return true;
 }
 
+// The steps of start-up with Qt: the help file and the title are properties of the application
+// object, and the main window is recorded there as the window that help falls back on.
+class QtStartUp final : public StartUpView {
+public:
+    explicit QtStartUp(HelpSystem& help) : help_(help) {}
+
+    void set_application_help_file(const std::string& name) override {
+        vorlith::set_application_help_file(QString::fromStdString(name));
+    }
+    void make_main_window() override {
+        main_form = std::make_unique<TMain_form>(help_);
+        if (auto* application = dynamic_cast<Application*>(qApp))
+            application->set_main_window(main_form.get());
+    }
+    void set_application_title(const std::string& title) override {
+        vorlith::set_application_title(QString::fromStdString(title));
+    }
+    void show_main_window() override {
+        centre_on_screen(*main_form);
+        main_form->show();
+    }
+
+    std::unique_ptr<TMain_form> main_form;
+
+private:
+    HelpSystem& help_;
+};
+
 } // namespace
 
 std::unique_ptr<TMain_form> start_up(HelpSystem& help) {
-    set_application_help_file(QStringLiteral("Vorlith.hlp"));
-    auto main_form = std::make_unique<TMain_form>(help);
-    if (auto* application = dynamic_cast<Application*>(qApp))
-        application->set_main_window(main_form.get());
-    set_application_title(QStringLiteral("Vorlith"));
-    centre_on_screen(*main_form);
-    main_form->show();
-    return main_form;
+    QtStartUp program(help);
+    start_up_in_order(program);
+    return std::move(program.main_form);
 }
 
 int run_program(int argc, char** argv) {

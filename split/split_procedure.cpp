@@ -73,9 +73,8 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     if (!input_info || input_info->is_folder)
         return stop_with_line(window, "Error: Input file does not exist.");
 
-    RetryChoice open_choice = RetryChoice::Abort;
     std::unique_ptr<File> input;
-    if (!guarded<EFOpenError>(window, open_choice, kOpenTexts, [&] { input = files.open_read(fields.input_name); }))
+    if (!guarded<EFOpenError>(window, kOpenTexts, [&] { input = files.open_read(fields.input_name); }))
         return Outcome::Abandoned;
 
     const std::int64_t input_size = input->size();
@@ -105,14 +104,15 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
             window.notice("Please insert destination diskette for file:\r" + part_name);
 
         std::unique_ptr<File> part;
-        if (!guarded<EFCreateError>(window, copier.write_choice(), kCreateTexts,
-                                    [&] { part = files.create(part_name, removable); }))
+        if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create(part_name, removable); }))
             return Outcome::Abandoned;
         part_number = checked_add(part_number, 1);
 
         const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
         // A part whose bytes did not all arrive is never reported as written; an abandoned one is
         // closed without a second question.
+        if (copied.end == CopyEnd::Cancelled)
+            return cancelled(window, part_name, copied.bytes);
         if (copied.end == CopyEnd::Abandoned || !copier.close_written(*part))
             return Outcome::Abandoned;
 

@@ -3,34 +3,16 @@
 #include "ui_split_window.h"
 
 #include "platform/exit_event.h"
-#include "platform/failure_prompt_box.h"
-#include "platform/notice_box.h"
-#include "platform/progress_window.h"
-#include "shell/help_request.h"
-#include "split/split_procedure.h"
+#include "platform/outer_size.h"
+#include "platform/stored_layout.h"
 
 namespace vorlith {
 
-namespace {
-
-OpenDialogSettings open_dialog_settings() {
-    OpenDialogSettings settings;
-    settings.file_types = {{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}};
-    return settings;
-}
-
-std::string text_of(const QLineEdit* field) {
-    return field->text().toStdString();
-}
-
-} // namespace
-
 TForm1::TForm1(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
-    : ui(std::make_unique<Ui::TForm1>()), OpenDialog1(std::move(open_dialog)), help_(help) {
-    ui->setupUi(this);
-    if (!OpenDialog1)
-        OpenDialog1 = std::make_unique<FileOpenDialog>(this, open_dialog_settings());
-
+    : ui(set_up_layout<Ui::TForm1>(this)),
+      OpenDialog1(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
+      services_(*this, *ui->Status_memo, *OpenDialog1, help), logic_(*this, services_) {
+    keep_outer_size(*this);
     connect(ui->Start, &QPushButton::clicked, this, &TForm1::StartClick);
     connect(ui->Browse, &QPushButton::clicked, this, &TForm1::BrowseClick);
     // The Cancel button's modal result: it closes the window, as the close box does.
@@ -44,45 +26,44 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
 
 TForm1::~TForm1() = default;
 
-void TForm1::clear_log() {
-    ui->Status_memo->clear();
+QLineEdit* TForm1::field(SplitField field) const {
+    switch (field) {
+    case SplitField::Input_filename:
+        return ui->Input_filename;
+    case SplitField::Output_filename:
+        return ui->Output_filename;
+    case SplitField::How_many_blocks:
+        break;
+    }
+    return ui->How_many_blocks;
 }
 
-void TForm1::append_line(const std::string& line) {
-    ui->Status_memo->appendPlainText(QString::fromStdString(line));
+std::string TForm1::text(SplitField field) const {
+    return this->field(field)->text().toStdString();
 }
 
-void TForm1::notice(const std::string& text) {
-    show_notice(QString::fromStdString(text));
-}
-
-void TForm1::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
-    ask_failure_prompt(failure_text, kSplitPromptSuffix, choice);
+void TForm1::set_text(SplitField field, const std::string& text) {
+    this->field(field)->setText(QString::fromStdString(text));
 }
 
 void TForm1::StartClick() {
-    ProgressWatch watched(*this, this);
-    run_split(watched, {text_of(ui->Input_filename), text_of(ui->Output_filename), text_of(ui->How_many_blocks)});
+    logic_.StartClick();
 }
 
 void TForm1::Help1Click() {
-    open_help_at_topic(QStringLiteral("Title"), help_);
+    logic_.Help1Click();
 }
 
 void TForm1::BrowseClick() {
-    if (const auto chosen = OpenDialog1->execute(QStringLiteral("*.*")))
-        ui->Input_filename->setText(*chosen);
+    logic_.BrowseClick();
 }
 
 void TForm1::Input_filenameExit() {
-    const QString input = ui->Input_filename->text();
-    if (input == QLatin1String("Input filename"))
-        return;
-    ui->Output_filename->setText(QString::fromStdString(replace_extension(input.toStdString(), "")));
+    logic_.Input_filenameExit();
 }
 
 void TForm1::MainMenu2Click() {
-    close();
+    logic_.MainMenu2Click();
 }
 
 } // namespace vorlith

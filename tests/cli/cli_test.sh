@@ -82,7 +82,10 @@ chmod a-w "$dir/data.1"
 out=$(printf 'a\n' | run split "$(name "$dir/input.bin")" "$(name "$dir/data.zip")" 2>"$dir/err"); status=$?
 check "abandoned status" 1 $status
 check "abandoned lines" "Copying 2 K bytes..." "$out"
-check "prompt" "File Create Error Try again? [R]etry, [A]bort, [C]ancel? " "$(errors)"
+# The prompt's own text, then the system's reason naming the file, then the question.
+check "prompt" "File Create Error Try again?" "$(errors | sed -n 1p)"
+errors | sed -n 2p | grep -qF "$(name "$dir/data.1")"; check "prompt names the file" 0 $?
+check "prompt question" "[R]etry, [A]bort, [C]ancel? " "$(errors | sed -n 3p)"
 
 # The abandoned split left its manifest saying that the set is unfinished: no join takes it.
 out=$(run join "$(name "$dir/data.1")" "$(name "$dir/joined.bin")" </dev/null); status=$?
@@ -100,8 +103,10 @@ File part: $(name "$dir/data.1") read (2 K bytes).
 Output file: $(name "$dir/joined.bin") written (2 K bytes)." "$out"
 cmp -s "$dir/input.bin" "$dir/joined.bin"; check "joined equals input" 0 $?
 
-out=$(run join "" "$(name "$dir/none.bin")" </dev/null); status=$?
-check "join empty field" "1 " "$status $out"
+out=$(run join "" "$(name "$dir/none.bin")" </dev/null 2>"$dir/err"); status=$?
+check "join empty part 1" "2 vorlith-cli: join: PART1 is empty" "$status $out$(errors | head -1)"
+out=$(run join "$(name "$dir/data.1")" "" </dev/null 2>"$dir/err"); status=$?
+check "join empty output" "2 vorlith-cli: join: OUTPUT is empty" "$status $out$(errors | head -1)"
 out=$(run join "$(name "$dir/missing.1")" "$(name "$dir/none.bin")" </dev/null); status=$?
 check "join missing part 1" "1 Error: Part 1 file does not exist." "$status $out"
 [ -e "$dir/none.bin" ]; check "no output created" 1 $?
@@ -130,7 +135,12 @@ check "output named like the manifest" "1 Error: Output file is one of the part 
 chmod a-w "$dir/joined.bin"
 out=$(run join "$(name "$dir/data.1")" "$(name "$dir/joined.bin")" </dev/null 2>"$dir/err"); status=$?
 check "join prompt cancelled by end of input" "1 " "$status $out"
-check "join prompt" "File Create Error File access error. Try again? [R]etry, [A]bort, [C]ancel? " "$(errors | head -c 80)"
+check "join prompt" "File Create Error File access error. Try again?" "$(errors | head -1)"
+
+# Words and capitals answer the prompt as letters do; Retry after the cause is gone goes on.
+chmod a-w "$dir/data.1"
+out=$( (printf ' Abort \n' | run split "$(name "$dir/input.bin")" "$(name "$dir/data.zip")" 1 2>/dev/null); echo " $?")
+check "answer as a word" "Copying 2 K bytes... 1" "$(tr '\n' ' ' <<<"$out" | sed 's/ *$//;s/  */ /g')"
 
 # A file of several MiB, cut into parts of 1423 blocks and joined again, in each folder.
 round_trip() { # folder, base name of the set
@@ -156,11 +166,40 @@ Output file: $(name "$folder/$base.joined") written (5120 K bytes)." "$status $o
 round_trip "$dir" set
 round_trip "$other" "bäckup 日本"
 
+# The joined bytes to standard output, the status lines to standard error.
+"${cli[@]}" join "$(name "$dir/set.1")" - </dev/null 2>"$dir/err" | cat >"$dir/piped.bin"; status=${PIPESTATUS[0]}
+check "join to standard output" 0 $status
+cmp -s "$dir/big.bin" "$dir/piped.bin"; check "piped bytes equal the input" 0 $?
+check "status lines on standard error" "Output file: - written (5120 K bytes)." "$(errors | tail -1)"
+
+# A name that begins with a dash, after --.
+cp "$dir/input.bin" "$dir/-dash.bin"
+out=$(cd "$dir" && run -- split -dash.bin -dash.zip 1 </dev/null); status=$?
+check "dash name after --" "0 Finished! Total of 2 K bytes written.
+Manifest: -dash.sfv written (4 parts)." "$status $(tail -2 <<<"$out")"
+cmp -s "$dir/-dash.bin" <(cat "$dir"/-dash.{1,2,3}); check "dash name parts" 0 $?
+
+if ! $windows; then
+    # A reader that leaves a FIFO ends the join as a failed write, instead of leaving it waiting.
+    mkfifo "$dir/out.fifo"
+    (head -c 100 "$dir/out.fifo" >/dev/null) &
+    out=$(timeout 60 "${cli[@]}" join "$dir/set.1" "$dir/out.fifo" </dev/null 2>"$dir/err"); status=$?
+    check "reader gone" "1 Writing file: $dir/out.fifo" "$status $out"
+    check "reader gone prompt" "File Write Error File access error. Try again?" "$(errors | head -1)"
+    wait
+fi
+
+"${cli[@]}" --version | grep -qE '^vorlith-cli [0-9]+\.[0-9]+'; check "version" 0 $?
+out=$("${cli[@]}" --frobnicate 2>&1); status=$?
+check "unknown option" "2 vorlith-cli: unknown option '--frobnicate'" "$status $(head -1 <<<"$out" | tr -d '\r')"
+grep -q "^Usage: " <<<"$out"; check "usage after what was wrong" 0 $?
+out=$("${cli[@]}" splt a b 2>&1); status=$?
+check "unknown command" "2 vorlith-cli: unknown command 'splt'" "$status $(head -1 <<<"$out" | tr -d '\r')"
 "${cli[@]}" >/dev/null 2>&1; check "no arguments" 2 $?
 "${cli[@]}" join a >/dev/null 2>&1; check "join too few" 2 $?
 "${cli[@]}" split a >/dev/null 2>&1; check "too few" 2 $?
 "${cli[@]}" split a b c d >/dev/null 2>&1; check "too many" 2 $?
-"${cli[@]}" --help | grep -q "vorlith-cli split INPUT OUTPUT"; check "help" 0 $?
+"${cli[@]}" --help | grep -qF "split INPUT OUTPUT [BLOCKS]"; check "help" 0 $?
 
 echo "$passes passed, $failures failed"
 [ $failures -eq 0 ]

@@ -14,16 +14,34 @@ struct Console {
     explicit Console(const std::string& input) : answers(input), window(" Try again?", answers, log, questions) {}
 };
 
-TEST(ConsoleWindow, PromptAnswersFromOneLineEach) {
-    Console console("r\nA\nR\r\nx\n\n");
-    RetryChoice choice = RetryChoice::Abort;
-    const RetryChoice expected[] = {RetryChoice::Retry,  RetryChoice::Abort,  RetryChoice::Retry,
-                                    RetryChoice::Cancel, RetryChoice::Cancel, RetryChoice::Cancel /* end of input */};
+TEST(ConsoleWindow, PromptAnswersAreWordsOrTheirFirstLettersInAnyCapitals) {
+    Console console("r\nA\n  Retry \r\nABORT\ncancel\n\tc\n\nyes\nmaybe\nR\n");
+    const RetryChoice expected[] = {
+        RetryChoice::Retry,  RetryChoice::Abort,  RetryChoice::Retry,
+        RetryChoice::Abort,  RetryChoice::Cancel, RetryChoice::Cancel,
+        RetryChoice::Cancel, // an empty line, as Enter at the windows' prompt
+        RetryChoice::Retry,  // "yes" and "maybe" are asked again
+        RetryChoice::Cancel, // the end of the input
+    };
     for (RetryChoice answer : expected) {
+        RetryChoice choice = RetryChoice::Abort;
         console.window.Handle_IOError("File Create Error", choice);
         EXPECT_EQ(choice, answer);
     }
-    EXPECT_EQ(console.questions.str().rfind("File Create Error Try again? [R]etry, [A]bort, [C]ancel? ", 0), 0u);
+}
+
+TEST(ConsoleWindow, PromptShowsItsTextThenTheSystemsReasonOnceThenAsks) {
+    Console console("x\nr\nr\n");
+    RetryChoice choice = RetryChoice::Abort;
+    console.window.failure_reason("Cannot create file /media/a/data.1: Permission denied");
+    console.window.Handle_IOError("File Create Error", choice);
+    console.window.Handle_IOError("File Write Error", choice);
+    EXPECT_EQ(console.questions.str(), "File Create Error Try again?\n"
+                                       "Cannot create file /media/a/data.1: Permission denied\n"
+                                       "[R]etry, [A]bort, [C]ancel? "
+                                       "[R]etry, [A]bort, [C]ancel? "
+                                       "File Write Error Try again?\n"
+                                       "[R]etry, [A]bort, [C]ancel? ");
 }
 
 TEST(ConsoleWindow, NoticeShowsCarriageReturnsAsLineBreaksAndTakesOneLine) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vorlith::testing {
 namespace {
@@ -175,6 +176,37 @@ TEST_F(SplitTest, CreateRetriedAfterTheCauseIsRemovedGoesOnAsIfNothingFailed) {
     EXPECT_EQ(read_file(dir / "data.1"), input);
 }
 
+// A prompt that ends without an answer (its box closed as the program is told to end) leaves the
+// choice as the guard gave it: Cancel, never the Retry given to an earlier prompt.
+TEST_F(SplitTest, PromptLeftUnansweredCancelsEvenAfterAnEarlierRetry) {
+    struct UnansweredAfterRetry : RecordingWindow {
+        std::function<void()> mend_first;
+        void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override {
+            prompts.push_back(failure_text);
+            if (prompts.size() == 1) {
+                mend_first();
+                choice = RetryChoice::Retry;
+            } else if (prompts.size() > 3) {
+                choice = RetryChoice::Abort; // ends a run that kept retrying, so that the test can fail
+            }
+        }
+    } unanswered;
+    write_file(dir / "input.bin", pattern_bytes(3000));
+    for (const char* part : {"data.1", "data.2"}) {
+        write_file(dir / part, "old");
+        std::filesystem::permissions(dir / part, std::filesystem::perms::owner_read);
+    }
+    unanswered.mend_first = [&] {
+        std::filesystem::permissions(dir / "data.1", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    };
+
+    EXPECT_EQ(run_split(unanswered, {dir / "input.bin", dir / "data.zip", "2"}), Outcome::Abandoned);
+
+    EXPECT_EQ(unanswered.prompts, (Lines{"File Create Error", "File Create Error"}));
+    EXPECT_EQ(read_file(dir / "data.2"), "old");
+}
+
 TEST_F(SplitTest, ExistingPartIsReplacedWithoutAQuestion) {
     write_file(dir / "input.bin", "new");
     write_file(dir / "data.1", pattern_bytes(5000));
@@ -232,7 +264,7 @@ TEST_F(SplitTest, NoNoticeOffRemovableDrives) {
         EXPECT_NE(event.rfind("notice:", 0), 0u) << event;
 }
 
-TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
+TEST_F(SplitTest, ProgressReportsTheBytesAndCancelEndsWithALineForThePartLeftIncomplete) {
     write_file(dir / "input.bin", pattern_bytes(3 << 20));
     std::vector<std::int64_t> reported;
     window.on_progress = [&](const Progress& where) {
@@ -244,7 +276,9 @@ TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
     EXPECT_EQ(split(dir / "input.bin", dir / "data.zip", "0"), Outcome::Abandoned);
 
     EXPECT_EQ(reported, (std::vector<std::int64_t>{1 << 20, 2 << 20}));
-    EXPECT_EQ(window.lines, Lines{"Copying 3072 K bytes..."});
+    EXPECT_EQ(window.lines, (Lines{"Copying 3072 K bytes...",
+                                   "Cancelled: " + (dir / "data.1") + " is incomplete (2048 K bytes written)."}));
+    EXPECT_EQ(read_file(dir / "data.1").size(), 2u << 20);
 }
 
 } // namespace

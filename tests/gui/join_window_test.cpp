@@ -148,6 +148,22 @@ private slots:
         QCOMPARE(w.output()->text(), QStringLiteral("Output filename.zip"));
     }
 
+    // The notice of the exit handler takes the keyboard while the Tab is under way; the field the
+    // Tab went to is still entered as from the keyboard, its text selected for typing over.
+    void fieldTabbedToBehindANoticeHasItsTextSelected() {
+        Shown w;
+        Notices shown;
+        QVERIFY(w.active());
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(shown.texts, QStringList{kNoPart1});
+        QVERIFY(w.active());
+        QCOMPARE(QApplication::focusWidget(), w.output());
+        QCOMPARE(w.output()->selectedText(), QStringLiteral("Output filename"));
+        QTest::keyClicks(w.output(), "backup.zip");
+        QCOMPARE(w.output()->text(), QStringLiteral("backup.zip"));
+    }
+
     void leavingThePart1FieldSetsTheOutput_data() {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("part1");

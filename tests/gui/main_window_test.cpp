@@ -1,6 +1,7 @@
 // The program's shell: start-up order, the main window and its menu, and the ways the program ends.
 #include "shell/main_window.h"
 
+#include "core/temp_dir.h"
 #include "gui/recording_help.h"
 #include "gui/when_shown.h"
 #include "platform/application_title.h"
@@ -12,16 +13,20 @@
 #include "split/split_window.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 using namespace vorlith;
@@ -84,8 +89,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(main_form.get()));
         QCOMPARE(main_form->windowTitle(), QStringLiteral("Welcome..."));
         const QRect screen = main_form->screen()->geometry();
-        QCOMPARE(main_form->x(), std::max(0, (screen.width() - main_form->width()) / 2));
-        QCOMPARE(main_form->y(), std::max(0, (screen.height() - main_form->height()) / 2));
+        const QRect frame = main_form->frameGeometry();
+        QCOMPARE(frame.x(), std::max(0, (screen.width() - frame.width()) / 2));
+        QCOMPARE(frame.y(), std::max(0, (screen.height() - frame.height()) / 2));
         QCOMPARE(main_form->centralWidget()->palette().color(QPalette::Window), scroll_bar_colour());
         const auto* banner = main_form->findChild<QLabel*>("Label1");
         QCOMPARE(banner->text(), QStringLiteral("Vorlith"));
@@ -148,6 +154,40 @@ private slots:
         QCOMPARE(log_text, QString());
     }
 
+    // The stored sizes are outer sizes, frame and title bar included, wherever the window system
+    // tells the frame (the headless one draws a frame of 2 pixels); the outer frame is centred.
+    void windowsHaveTheirOuterSizeCentred_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("main window") << "" << QSize(249, 167);
+        QTest::newRow("split window") << "ChopaFile1" << QSize(524, 469);
+        QTest::newRow("join window") << "JoinFiles1" << QSize(523, 470);
+    }
+
+    void windowsHaveTheirOuterSizeCentred() {
+        QFETCH(QString, item);
+        QFETCH(QSize, outer);
+        QTRY_VERIFY(main_form->isActiveWindow());
+        QRect frame;
+        const auto look = [&](QWidget& window) {
+            QVERIFY(window.frameGeometry().size() != window.size());
+            frame = window.frameGeometry();
+        };
+        if (item.isEmpty()) {
+            look(*main_form);
+        } else {
+            testing::when_shown<QMainWindow>(this, [&](QMainWindow& window) {
+                look(window);
+                window.close();
+            });
+            action(*main_form, item.toLatin1())->trigger();
+        }
+        QCOMPARE(frame.size(), outer);
+        const QRect screen = main_form->screen()->geometry();
+        QCOMPARE(frame.topLeft(), QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                                         std::max(0, (screen.height() - outer.height()) / 2)));
+    }
+
     void helpIsAskedInTheMainWindowsName() {
         QVERIFY(QTest::qWaitForWindowActive(main_form.get()));
         help.calls.clear();
@@ -182,6 +222,42 @@ private slots:
         QVERIFY(open.isNull() || !open->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(open.isNull());
+    }
+
+    // The end request ends the prompt's box without an answer: that counts as Cancel, so the split
+    // is given up instead of acting on the Retry given to the prompt before.
+    void endRequestWhileAFailurePromptIsOpenCancelsIt() {
+        // The end request of the test before closed the main window, which asked for the end once
+        // more; that request comes to nothing outside the event loop.
+        QCoreApplication::sendPostedEvents();
+        main_form->show();
+        testing::TempDir dir;
+        testing::write_file(dir / "input.bin", "0123456789");
+        testing::write_file(dir / "data.1", "");
+        std::filesystem::permissions(dir / "data.1", std::filesystem::perms::owner_read);
+        int prompts = 0;
+        QStringList log;
+        std::function<void(QDialog&)> answer = [&](QDialog&) {
+            if (++prompts == 1) {
+                testing::when_shown<QDialog>(this, answer);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+            } else {
+                request_end();
+            }
+        };
+        testing::when_shown<TForm1>(this, [&](TForm1& window) {
+            window.findChild<QLineEdit*>("Input_filename")->setText(QString::fromStdString(dir / "input.bin"));
+            window.findChild<QLineEdit*>("Output_filename")->setText(QString::fromStdString(dir / "data.zip"));
+            testing::when_shown<QDialog>(this, answer);
+            QTimer::singleShot(0, &window, [&] {
+                window.findChild<QPushButton*>("Start")->click();
+                log = window.findChild<QPlainTextEdit*>("Status_memo")->toPlainText().split(QLatin1Char('\n'));
+            });
+        });
+        QTimer::singleShot(0, main_form.get(), [this] { action(*main_form, "ChopaFile1")->trigger(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(prompts, 2);
+        QCOMPARE(log, QStringList({"Copying 0 K bytes..."}));
     }
 
     void quitAndTheCloseBoxEndTheEventLoop_data() {

@@ -4,7 +4,6 @@
 #include "gui/when_shown.h"
 #include "platform/application_title.h"
 #include "platform/screen_placement.h"
-#include "split/split_procedure.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -62,7 +61,7 @@ Answer close_box() {
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
-Q_DECLARE_METATYPE(RetryChoice)
+Q_DECLARE_METATYPE(PromptAnswer)
 
 class MessageBoxesTest : public QObject {
     Q_OBJECT
@@ -84,8 +83,7 @@ private slots:
             }
             box.reject();
         });
-        RetryChoice choice = RetryChoice::Abort;
-        ask_failure_prompt("File Open Error", kSplitPromptSuffix, choice);
+        show_failure_prompt_box(QStringLiteral("File Open Error Try again?"));
 
         QCOMPARE(title, QStringLiteral("Vorlith"));
         QCOMPARE(text, QStringLiteral("File Open Error Try again?"));
@@ -96,33 +94,32 @@ private slots:
 
     void failurePromptAnswers_data() {
         QTest::addColumn<Answer>("answer");
-        QTest::addColumn<RetryChoice>("choice");
-        QTest::newRow("Enter at once") << key(Qt::Key_Return) << RetryChoice::Cancel;
-        QTest::newRow("Space at once") << key(Qt::Key_Space) << RetryChoice::Cancel;
-        QTest::newRow("Esc") << key(Qt::Key_Escape) << RetryChoice::Cancel;
-        QTest::newRow("close box") << close_box() << RetryChoice::Cancel;
-        QTest::newRow("Tab, Enter") << key(Qt::Key_Return, Qt::NoModifier, 1) << RetryChoice::Abort;
-        QTest::newRow("Tab, Tab, Space") << key(Qt::Key_Space, Qt::NoModifier, 2) << RetryChoice::Retry;
-        QTest::newRow("a") << key(Qt::Key_A) << RetryChoice::Abort;
-        QTest::newRow("A") << key(Qt::Key_A, Qt::ShiftModifier) << RetryChoice::Abort;
-        QTest::newRow("Alt+A") << key(Qt::Key_A, Qt::AltModifier) << RetryChoice::Abort;
-        QTest::newRow("r") << key(Qt::Key_R) << RetryChoice::Retry;
-        QTest::newRow("R") << key(Qt::Key_R, Qt::ShiftModifier) << RetryChoice::Retry;
-        QTest::newRow("Alt+R") << key(Qt::Key_R, Qt::AltModifier) << RetryChoice::Retry;
-        QTest::newRow("Cancel clicked") << click(0) << RetryChoice::Cancel;
-        QTest::newRow("Abort clicked") << click(1) << RetryChoice::Abort;
-        QTest::newRow("Retry clicked") << click(2) << RetryChoice::Retry;
+        QTest::addColumn<PromptAnswer>("expected");
+        QTest::newRow("Enter at once") << key(Qt::Key_Return) << PromptAnswer::Cancel;
+        QTest::newRow("Space at once") << key(Qt::Key_Space) << PromptAnswer::Cancel;
+        QTest::newRow("Esc") << key(Qt::Key_Escape) << PromptAnswer::Cancel;
+        QTest::newRow("close box") << close_box() << PromptAnswer::Cancel;
+        QTest::newRow("Tab, Enter") << key(Qt::Key_Return, Qt::NoModifier, 1) << PromptAnswer::Abort;
+        QTest::newRow("Tab, Tab, Space") << key(Qt::Key_Space, Qt::NoModifier, 2) << PromptAnswer::Retry;
+        QTest::newRow("a") << key(Qt::Key_A) << PromptAnswer::Abort;
+        QTest::newRow("A") << key(Qt::Key_A, Qt::ShiftModifier) << PromptAnswer::Abort;
+        QTest::newRow("Alt+A") << key(Qt::Key_A, Qt::AltModifier) << PromptAnswer::Abort;
+        QTest::newRow("r") << key(Qt::Key_R) << PromptAnswer::Retry;
+        QTest::newRow("R") << key(Qt::Key_R, Qt::ShiftModifier) << PromptAnswer::Retry;
+        QTest::newRow("Alt+R") << key(Qt::Key_R, Qt::AltModifier) << PromptAnswer::Retry;
+        QTest::newRow("Cancel clicked") << click(0) << PromptAnswer::Cancel;
+        QTest::newRow("Abort clicked") << click(1) << PromptAnswer::Abort;
+        QTest::newRow("Retry clicked") << click(2) << PromptAnswer::Retry;
     }
 
     void failurePromptAnswers() {
         QFETCH(Answer, answer);
-        QFETCH(RetryChoice, choice);
+        QFETCH(PromptAnswer, expected);
         bool dismissed = false;
         testing::when_shown<QDialog>(this, [&](QDialog& box) { give(box, answer, dismissed); });
-        RetryChoice given = choice == RetryChoice::Retry ? RetryChoice::Abort : RetryChoice::Retry;
-        ask_failure_prompt("File Create Error", kSplitPromptSuffix, given);
+        const PromptAnswer given = show_failure_prompt_box(QStringLiteral("File Create Error Try again?"));
         QVERIFY(dismissed);
-        QCOMPARE(given, choice);
+        QCOMPARE(given, expected);
     }
 
     void noticeIsDismissed_data() {

@@ -2,6 +2,7 @@
 
 #include "platform/open_dialog.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -17,11 +18,13 @@ public:
     QStringList started_with;
     std::function<void()> on_show;
 
-    std::optional<QString> execute(const QString& file_name) override {
-        started_with << file_name;
+    std::optional<std::string> execute(const OpenDialogSettings& settings) override {
+        started_with << QString::fromStdString(settings.file_name);
         if (on_show)
             on_show();
-        return answer;
+        if (!answer)
+            return std::nullopt;
+        return answer->toStdString();
     }
 };
 

@@ -275,7 +275,7 @@ private slots:
             first = &form;
             form.findChild<QLineEdit*>("Input_filename")->setText("typed");
             form.findChild<QLineEdit*>("How_many_blocks")->setText("7");
-            form.append_line("an earlier line");
+            form.findChild<QPlainTextEdit*>("Status_memo")->setPlainText("an earlier line");
             QTest::mouseClick(form.findChild<QPushButton*>("cancel_button"), Qt::LeftButton);
         });
         open_work_window<TForm1>();

@@ -1,0 +1,186 @@
+#include "join/join_window_logic.h"
+
+#include "core/temp_dir.h"
+#include "forms/recording_form.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlith::testing {
+namespace {
+
+using Events = std::vector<std::string>;
+
+const std::string kBlankExtension = "notice: Error: you can't specify a blank extension.";
+const std::string kDialog = "dialog: Part 1 files=*.1, All files=*.*, extension=1, must exist=yes, name=*.*";
+const std::string kNoPart1 = "notice: Error: You need to enter a part 1 filename.\rHint, use the \"Browse\" button.";
+
+// A join window's logic over a recording double whose fields start with the stored initial texts.
+struct JoinForm {
+    RecordingForm<JoinField> view{{{JoinField::Part1filename, "Part 1 filename"},
+                                   {JoinField::output_filename, "Output filename"},
+                                   {JoinField::extension, "zip"}}};
+    JoinWindowLogic logic{view, view};
+
+    std::string operator[](JoinField field) const { return view.texts.at(field); }
+};
+
+struct ExitCase {
+    const char* name;
+    std::string extension;
+    std::string part1;
+    Events events; // the output field starts with "Output filename"
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Part1Exit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(Part1Exit, AppliesTheExtensionRule) {
+    JoinForm form;
+    form.view.texts[JoinField::extension] = GetParam().extension;
+    form.view.texts[JoinField::Part1filename] = GetParam().part1;
+
+    form.logic.Part1filenameExit();
+
+    EXPECT_EQ(form.view.events, GetParam().events);
+    EXPECT_EQ(form[JoinField::Part1filename], GetParam().part1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Part1Exit,
+    ::testing::Values(
+        ExitCase{"part1_extension_replaced",
+                 "zip",
+                 native_name("D:/parts/backup.1"),
+                 {"set output_filename: " + native_name("D:/parts/backup.zip")}},
+        ExitCase{"only_the_last_extension", "zip", "backup.tar.1", {"set output_filename: backup.tar.zip"}},
+        ExitCase{"no_extension_appended", "zip", "backup", {"set output_filename: backup.zip"}},
+        ExitCase{"dot_in_a_folder_kept",
+                 "zip",
+                 native_name("D:/old.dir/backup"),
+                 {"set output_filename: " + native_name("D:/old.dir/backup.zip")}},
+        ExitCase{"leading_dot_written_back_first",
+                 ".zip",
+                 "backup.1",
+                 {"set extension: zip", "set output_filename: backup.zip"}},
+        ExitCase{"two_leading_dots_keep_one",
+                 "..zip",
+                 "backup.1",
+                 {"set extension: .zip", "set output_filename: backup..zip"}},
+        ExitCase{"single_dot_gives_a_bare_dot", ".", "backup.1", {"set extension: ", "set output_filename: backup."}},
+        ExitCase{"blank_extension_only_notice", "", "backup.1", {kBlankExtension}},
+        ExitCase{"blank_extension_comes_before_the_prompt_text", "", "Part 1 filename", {kBlankExtension}},
+        ExitCase{
+            "prompt_text_notice_after_the_dot_removal", ".zip", "Part 1 filename", {"set extension: zip", kNoPart1}},
+        ExitCase{"prompt_text_in_other_capitals_is_a_name",
+                 "zip",
+                 "part 1 Filename",
+                 {"set output_filename: part 1 Filename.zip"}},
+        ExitCase{"blank_after_the_prompt_text_is_a_name",
+                 "zip",
+                 "Part 1 filename ",
+                 {"set output_filename: Part 1 filename .zip"}},
+        ExitCase{"emptied_field_gives_the_extension_alone", "zip", "", {"set output_filename: .zip"}}),
+    [](const auto& info) { return info.param.name; });
+
+struct ButtonCase {
+    const char* name;
+    std::string output;
+    std::string extension;
+    int presses;
+    std::string output_after;
+    Events notices;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExtensionButton : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(ExtensionButton, AppliesTheExtensionToTheOutputAsItStands) {
+    JoinForm form;
+    form.view.texts[JoinField::output_filename] = GetParam().output;
+    form.view.texts[JoinField::extension] = GetParam().extension;
+
+    for (int i = 0; i < GetParam().presses; ++i)
+        form.logic.change_extension_buttonClick();
+
+    EXPECT_EQ(form[JoinField::output_filename], GetParam().output_after);
+    Events notices;
+    for (const std::string& event : form.view.events)
+        if (event.rfind("notice: ", 0) == 0)
+            notices.push_back(event);
+    EXPECT_EQ(notices, GetParam().notices);
+    EXPECT_EQ(form[JoinField::Part1filename], "Part 1 filename");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtensionButton,
+    ::testing::Values(ButtonCase{"initial_text", "Output filename", "zip", 1, "Output filename.zip", {}},
+                      ButtonCase{"twice_the_same_name", "Output filename", "zip", 2, "Output filename.zip", {}},
+                      ButtonCase{"empty_field", "", "zip", 1, ".zip", {}},
+                      ButtonCase{"leading_dot_dropped", "x.1", ".zip", 1, "x.zip", {}},
+                      ButtonCase{"dotted_extension", "x.zip", "tar.gz", 1, "x.tar.gz", {}},
+                      ButtonCase{"dotted_extension_grows", "x.zip", "tar.gz", 2, "x.tar.tar.gz", {}},
+                      ButtonCase{"blank_extension", "x.zip", "", 1, "x.zip", {kBlankExtension}},
+                      ButtonCase{"single_dot_then_blank", "x.zip", ".", 2, "x.", {kBlankExtension}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(JoinWindowLogic, BrowseFillsThePart1FieldFromADialogOfPart1FilesThatExist) {
+    JoinForm form;
+
+    form.view.chosen = native_name("/some dir/data.1");
+    form.logic.browse_buttonClick();
+    form.view.chosen.reset();
+    form.logic.browse_buttonClick();
+
+    EXPECT_EQ(form.view.events, (Events{kDialog, "set Part1filename: " + native_name("/some dir/data.1"), kDialog}));
+    EXPECT_EQ(form[JoinField::Part1filename], native_name("/some dir/data.1"));
+    EXPECT_EQ(form[JoinField::output_filename], "Output filename");
+    EXPECT_EQ(form[JoinField::extension], "zip");
+}
+
+TEST(JoinWindowLogic, JoinFilesJoinsThePart1AndOutputTextsAsTheyStand) {
+    TempDir dir;
+    const std::string part1 = pattern_bytes(2048, 1);
+    const std::string part2 = pattern_bytes(1500, 2);
+    write_file(dir / "data.1", part1);
+    write_file(dir / "data.2", part2);
+    JoinForm form;
+    form.view.texts[JoinField::Part1filename] = dir / "data.1";
+    form.view.texts[JoinField::output_filename] = dir / "joined.bin";
+    form.view.texts[JoinField::extension] = "";
+
+    form.logic.Join_buttonClick();
+
+    EXPECT_EQ(form.view.events, (Events{"clear", "line: Writing file: " + dir / "joined.bin",
+                                        "line: File part: " + dir / "data.1" + " read (2 K bytes).",
+                                        "line: File part: " + dir / "data.2" + " read (1 K bytes).",
+                                        "line: Output file: " + dir / "joined.bin" + " written (3 K bytes)."}));
+    EXPECT_EQ(read_file(dir / "joined.bin"), part1 + part2);
+}
+
+TEST(JoinWindowLogic, JoinFilesAsksTheFailurePromptWithTheJoinWindowsSuffix) {
+    TempDir dir;
+    write_file(dir / "data.1", "tiny");
+    JoinForm form;
+    form.view.texts[JoinField::Part1filename] = dir / "data.1";
+    form.view.texts[JoinField::output_filename] = dir / "missing folder" + native_name("/joined.bin");
+
+    form.logic.Join_buttonClick();
+
+    EXPECT_EQ(form.view.events, (Events{"clear", "prompt: File Create Error File access error. Try again?"}));
+}
+
+TEST(JoinWindowLogic, MenuItemsAskForHelpAtTitleAndClose) {
+    JoinForm form;
+    form.logic.Help1Click();
+    form.logic.MainMenu1Click();
+    EXPECT_EQ(form.view.events, (Events{"help: Title", "close"}));
+}
+
+} // namespace
+} // namespace vorlith::testing

@@ -1,0 +1,164 @@
+#include "rules/progress_watch.h"
+
+#include "core/temp_dir.h"
+#include "forms/recording_form.h"
+#include "join/join_procedure.h"
+#include "rules/work_window_run.h"
+#include "split/split_procedure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace std::chrono_literals;
+
+namespace vorlith::testing {
+namespace {
+
+constexpr std::int64_t kMiB = 1 << 20;
+
+struct FiguresCase {
+    const char* name;
+    std::int64_t done, expected, rate;
+    std::optional<int> bar_permille;
+    std::string figures;
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Figures : public ::testing::TestWithParam<FiguresCase> {};
+
+TEST_P(Figures, ShowThePartTheBarAndTheFiguresInK) {
+    const FiguresCase& c = GetParam();
+    const std::string part = "big.3";
+    const ProgressFigures shown = progress_figures({part, c.done, c.expected}, c.rate);
+    EXPECT_EQ(shown.file_name, "big.3");
+    EXPECT_EQ(shown.bar_permille, c.bar_permille);
+    EXPECT_EQ(shown.figures, c.figures);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Figures,
+    ::testing::Values(FiguresCase{"quarter", 2 * kMiB, 8 * kMiB, 0, 250, "2048 of 8192 K bytes, 0 K bytes per second"},
+                      FiguresCase{"remainders_dropped", 1535, 4097, 2047, 374, "1 of 4 K bytes, 1 K bytes per second"},
+                      FiguresCase{"past_the_total_the_bar_is_full", 9 * kMiB, 8 * kMiB, kMiB, 1000,
+                                  "9216 of 8192 K bytes, 1024 K bytes per second"},
+                      FiguresCase{"unknown_total_no_bar", kMiB, 0, 0, std::nullopt,
+                                  "1024 K bytes, 0 K bytes per second"}),
+    [](const auto& info) { return info.param.name; });
+
+// A progress watch over a recording window, on a clock that the test moves.
+struct Watched {
+    RecordingWorkWindow window;
+    ProgressWatch::Clock::time_point now{};
+    ProgressWatch watch{window, 1000ms, [this] { return now; }};
+    std::string part = "big.1";
+
+    bool progress(std::chrono::milliseconds at, std::int64_t done) {
+        now = ProgressWatch::Clock::time_point{} + at;
+        return watch.progress({part, done, 8 * kMiB});
+    }
+    std::vector<std::string> figures() const {
+        std::vector<std::string> texts;
+        for (const ProgressFigures& shown : window.figures)
+            texts.push_back(shown.figures);
+        return texts;
+    }
+};
+
+TEST(ProgressWatch, ShowsAfterASecondThenRefreshesEveryQuarterSecondWithTheRate) {
+    Watched w;
+    EXPECT_TRUE(w.progress(999ms, kMiB));
+    EXPECT_EQ(w.window.progress_windows, 0);
+    EXPECT_EQ(w.window.serves, 0);
+
+    EXPECT_TRUE(w.progress(1000ms, 2 * kMiB));
+    EXPECT_TRUE(w.progress(1249ms, 3 * kMiB));
+    EXPECT_TRUE(w.progress(1250ms, 3 * kMiB));
+    EXPECT_TRUE(w.progress(1750ms, 5 * kMiB));
+
+    EXPECT_EQ(w.window.progress_windows, 1);
+    EXPECT_EQ(w.figures(), (std::vector<std::string>{"2048 of 8192 K bytes, 0 K bytes per second",
+                                                     "3072 of 8192 K bytes, 4096 K bytes per second",
+                                                     "5120 of 8192 K bytes, 4096 K bytes per second"}));
+    EXPECT_EQ(w.window.figures.back().bar_permille, 625);
+    EXPECT_EQ(w.window.figures.back().file_name, "big.1");
+    // Once shown, the window is served after every transfer.
+    EXPECT_EQ(w.window.serves, 4);
+}
+
+TEST(ProgressWatch, AnAnswerStartsTheTimeAgainWhileNothingIsShown) {
+    Watched w;
+    w.now += 900ms;
+    w.watch.after_question();
+    EXPECT_TRUE(w.progress(1899ms, kMiB));
+    EXPECT_EQ(w.window.progress_windows, 0);
+    EXPECT_TRUE(w.progress(1900ms, kMiB));
+    EXPECT_EQ(w.window.progress_windows, 1);
+
+    // Once the window is shown, answers change nothing.
+    w.watch.after_question();
+    EXPECT_TRUE(w.progress(2150ms, 2 * kMiB));
+    EXPECT_EQ(w.figures().size(), 2u);
+}
+
+TEST(ProgressWatch, CancelGivesTheRunUpFromTheNextTransferOn) {
+    Watched w;
+    w.window.serves_before_cancel = 2;
+    EXPECT_TRUE(w.progress(1000ms, kMiB));
+    EXPECT_FALSE(w.progress(1001ms, kMiB));
+    EXPECT_FALSE(w.progress(1002ms, kMiB));
+    EXPECT_EQ(w.window.progress_windows, 1);
+}
+
+// Cancel gives the run up with a line naming the file left incomplete: the part of a split.
+TEST(ProgressWatch, CancelEndsASplitWithALineForThePartLeftIncomplete) {
+    TempDir dir;
+    const std::string bytes = pattern_bytes(5 * kMiB);
+    write_file(dir / "big.bin", bytes);
+    RecordingWorkWindow window;
+    window.serves_before_cancel = 1;
+
+    Outcome outcome;
+    {
+        WorkWindowRun run(window, kSplitPromptSuffix, 0ms);
+        outcome = run_split(run, {dir / "big.bin", dir / "big.zip", "1024"});
+    }
+
+    EXPECT_EQ(outcome, Outcome::Abandoned);
+    EXPECT_EQ(window.lines,
+              (std::vector<std::string>{"Copying 5120 K bytes...",
+                                        "Cancelled: " + (dir / "big.1") + " is incomplete (1024 K bytes written)."}));
+    ASSERT_EQ(window.figures.size(), 1u);
+    EXPECT_EQ(window.figures[0].file_name, dir / "big.1");
+    EXPECT_EQ(window.figures[0].figures, "1024 of 5120 K bytes, 0 K bytes per second");
+    EXPECT_EQ(read_file(dir / "big.1"), bytes.substr(0, kMiB));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "big.2")));
+}
+
+// ... and the output of a join, with all that it holds.
+TEST(ProgressWatch, CancelEndsAJoinWithALineForTheOutputLeftIncomplete) {
+    TempDir dir;
+    write_file(dir / "set.1", pattern_bytes(kMiB));
+    write_file(dir / "set.2", pattern_bytes(3 * kMiB, 2));
+    RecordingWorkWindow window;
+    window.serves_before_cancel = 2;
+
+    Outcome outcome;
+    {
+        WorkWindowRun run(window, kJoinPromptSuffix, 0ms);
+        outcome = run_join(run, {dir / "set.1", dir / "out.bin"});
+    }
+
+    EXPECT_EQ(outcome, Outcome::Abandoned);
+    EXPECT_EQ(window.lines,
+              (std::vector<std::string>{"Writing file: " + (dir / "out.bin"),
+                                        "File part: " + (dir / "set.1") + " read (1024 K bytes).",
+                                        "Cancelled: " + (dir / "out.bin") + " is incomplete (2048 K bytes written)."}));
+    EXPECT_EQ(read_file(dir / "out.bin").size(), 2 * kMiB);
+}
+
+} // namespace
+} // namespace vorlith::testing

@@ -1,0 +1,124 @@
+#include "split/split_window_logic.h"
+
+#include "core/temp_dir.h"
+#include "forms/recording_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vorlith::testing {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Every file may be split; the dialog does not ask that it exists.
+const std::string kDialog = "dialog: All Files (*.*)=*.*, extension=, must exist=no, name=*.*";
+
+// A split window's logic over a recording double whose fields start with the stored initial texts.
+struct SplitForm {
+    RecordingForm<SplitField> view{{{SplitField::Input_filename, "Input filename"},
+                                    {SplitField::Output_filename, "Output filename"},
+                                    {SplitField::How_many_blocks, "1423"}}};
+    SplitWindowLogic logic{view, view};
+
+    std::string operator[](SplitField field) const { return view.texts.at(field); }
+};
+
+struct ExitCase {
+    const char* name;
+    std::string input;
+    std::string output; // after leaving the field; the output field starts with "Output filename"
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InputExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(InputExit, SuggestsTheInputWithoutItsExtension) {
+    SplitForm form;
+    form.view.texts[SplitField::Input_filename] = GetParam().input;
+
+    form.logic.Input_filenameExit();
+
+    EXPECT_EQ(form[SplitField::Output_filename], GetParam().output);
+    EXPECT_EQ(form[SplitField::Input_filename], GetParam().input);
+    const Events expected =
+        GetParam().output == "Output filename" ? Events{} : Events{"set Output_filename: " + GetParam().output};
+    EXPECT_EQ(form.view.events, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputExit,
+    ::testing::Values(ExitCase{"extension_removed", native_name("D:/data/disk.img"), native_name("D:/data/disk")},
+                      ExitCase{"last_extension_only", "archive.tar.gz", "archive.tar"},
+                      ExitCase{"dot_in_a_folder_kept", native_name("D:/old.dir/notes"),
+                               native_name("D:/old.dir/notes")},
+                      ExitCase{"prompt_text_changes_nothing", "Input filename", "Output filename"},
+                      ExitCase{"prompt_text_in_other_capitals_is_a_name", "input Filename", "input Filename"},
+                      ExitCase{"blank_after_the_prompt_text_is_a_name", "Input filename ", "Input filename "},
+                      ExitCase{"blank_before_the_prompt_text_is_a_name", " Input filename", " Input filename"},
+                      ExitCase{"emptied_field_empties_the_output", "", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SplitWindowLogic, BrowseFillsTheInputFieldFromTheDialogThatStartsWithAllFilesEveryTime) {
+    SplitForm form;
+    form.view.texts[SplitField::Input_filename] = "typed.bin";
+
+    form.view.chosen = native_name("/some dir/data.bin");
+    form.logic.BrowseClick();
+    form.view.chosen.reset();
+    form.logic.BrowseClick();
+
+    EXPECT_EQ(form.view.events, (Events{kDialog, "set Input_filename: " + native_name("/some dir/data.bin"), kDialog}));
+    EXPECT_EQ(form[SplitField::Input_filename], native_name("/some dir/data.bin"));
+    EXPECT_EQ(form[SplitField::Output_filename], "Output filename");
+}
+
+TEST(SplitWindowLogic, ChopFileSplitsTheFieldTextsAsTheyStand) {
+    TempDir dir;
+    const std::string bytes = pattern_bytes(3 * 1024 + 100);
+    write_file(dir / "data.bin", bytes);
+    SplitForm form;
+    form.view.texts = {{SplitField::Input_filename, dir / "data.bin"},
+                       {SplitField::Output_filename, dir / "data"},
+                       {SplitField::How_many_blocks, "3"}};
+
+    form.logic.StartClick();
+
+    const std::string base = dir / "data";
+    EXPECT_EQ(
+        form.view.events,
+        (Events{"clear", "line: Copying 3 K bytes...", "line: File: " + base + ".1 written (3 K bytes written)",
+                "line: File: " + base + ".2 written (1 K bytes written)", "line: Finished! Total of 3 K bytes written.",
+                "line: Manifest: " + base + ".sfv written (2 parts)."}));
+    EXPECT_EQ(read_file(dir / "data.1"), bytes.substr(0, 3 * 1024));
+    EXPECT_EQ(read_file(dir / "data.2"), bytes.substr(3 * 1024));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "data.3")));
+}
+
+TEST(SplitWindowLogic, ChopFileAsksTheFailurePromptWithTheSplitWindowsSuffix) {
+    TempDir dir;
+    write_file(dir / "small.bin", "0123456789");
+    SplitForm form;
+    form.view.texts[SplitField::Input_filename] = dir / "small.bin";
+    form.view.texts[SplitField::Output_filename] = dir / "missing folder" + native_name("/small");
+    form.view.answers = {PromptAnswer::Retry, PromptAnswer::Abort};
+
+    form.logic.StartClick();
+
+    EXPECT_EQ(form.view.events, (Events{"clear", "line: Copying 0 K bytes...", "prompt: File Create Error Try again?",
+                                        "prompt: File Create Error Try again?"}));
+}
+
+TEST(SplitWindowLogic, MenuItemsAskForHelpAtTitleAndClose) {
+    SplitForm form;
+    form.logic.Help1Click();
+    form.logic.MainMenu2Click();
+    EXPECT_EQ(form.view.events, (Events{"help: Title", "close"}));
+}
+
+} // namespace
+} // namespace vorlith::testing
