@@ -8,10 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev zlib1g-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth time bc)
+# An SFV checker, with which the command-line tests check a set's manifest as a user would.
+packages+=(cksfv)
 # The Windows cross build, GoogleTest's sources to build for it, and Wine to run it.
-packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
+packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64)
 # The packages: the Debian package's tools and checks (icon sizes drawn from the SVG, dependencies
 # found by dpkg-shlibdeps, lintian, the desktop entry and AppStream checks), and what its test uses
 # (xdotool finds the installed program's window; dpkg-repack keeps a vorlith package installed
