@@ -108,7 +108,8 @@ succeeds "appstreamcli accepts the AppStream file" appstreamcli validate --no-ne
 head -c 5000 /dev/urandom >"$work/input.bin"
 out=$(vorlith-cli split "$work/input.bin" "$work/set.zip" 2 </dev/null); status=$?
 check "installed vorlith-cli splits" 0 $status
-check "split's last line" "Finished! Total of 4 K bytes written." "$(tail -1 <<<"$out")"
+check "split's last lines" "Finished! Total of 4 K bytes written.
+Manifest: $work/set.sfv written (3 parts)." "$(tail -2 <<<"$out")"
 out=$(vorlith-cli join "$work/set.1" "$work/joined.bin" </dev/null); status=$?
 check "installed vorlith-cli joins" 0 $status
 check "joined file equals the input" "$(sha256sum <"$work/input.bin")" "$(sha256sum <"$work/joined.bin")"
