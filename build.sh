@@ -3,14 +3,23 @@
 #   ./build.sh run     install what is missing, build, start the windowed program
 #   ./build.sh test    install what is missing, build, run all tests (the Windows ones under Wine too)
 #   ./build.sh windows install what is missing, cross-build for Windows, run its tests under Wine
+#   ./build.sh package install what is missing, build, make the Debian package, the Windows installer
+#                      and the Windows zip, and say where they are
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev zlib1g-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth time bc)
+# An SFV checker, with which the command-line tests check a set's manifest as a user would.
+packages+=(cksfv)
 # The Windows cross build, GoogleTest's sources to build for it, and Wine to run it, with its own
 # fonts for the windows of the Windows program.
-packages+=(g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine)
+packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 fonts-wine)
+# The packages: the Debian package's tools and checks (icon sizes drawn from the SVG, dependencies
+# found by dpkg-shlibdeps, lintian, the desktop entry and AppStream checks), and what its test uses
+# (xdotool finds the installed program's window; dpkg-repack keeps a vorlith package installed
+# before the test); NSIS for the Windows installer.
+packages+=(librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream xdotool dpkg-repack nsis)
 
 install_missing() {
     local missing=()
@@ -32,11 +41,27 @@ build() {
 
 # The core and vorlith-cli for 64-bit Windows, and their tests run under Wine in a prefix of
 # build-win (made by the first run; a Wine that cannot start fails the run).
-test_windows() {
+build_windows() {
     cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLITH_GUI=OFF \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
     cmake --build build-win -j2
+}
+test_windows() {
+    build_windows
     ctest --test-dir build-win --output-on-failure
+}
+
+# The Debian package in build/, the Windows installer and zip in build-win/, all named by the
+# project's version.
+make_packages() {
+    cpack -G DEB --config build/CPackConfig.cmake -B build
+    build_windows
+    cmake --build build-win --target windows_packages
+    local version
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+    echo "Packages:"
+    ls -1sh "$PWD/build/vorlith_${version}_amd64.deb" "$PWD/build-win/vorlith-$version-setup.exe" \
+        "$PWD/build-win/vorlith-$version-windows.zip"
 }
 
 # The sanitizer build in build-asan: clang with AddressSanitizer, LeakSanitizer and
@@ -69,8 +94,13 @@ windows)
     install_missing
     test_windows
     ;;
+package)
+    install_missing
+    build
+    make_packages
+    ;;
 *)
-    echo "usage: $0 [run|test|windows]" >&2
+    echo "usage: $0 [run|test|windows|package]" >&2
     exit 2
     ;;
 esac

@@ -33,10 +33,13 @@ ConsoleWindow::ConsoleWindow(std::string prompt_suffix, std::istream& answers, s
     : prompt_suffix_(std::move(prompt_suffix)), answers_(answers), log_(log), questions_(questions) {}
 
 void ConsoleWindow::append_line(const std::string& line) {
-    log_ << line << '\n' << std::flush;
+    // Not flushed line by line: a join of many small parts would spend a system call on each. A
+    // terminal still shows each line at once; any other reader gets them before each question.
+    log_ << line << '\n';
 }
 
 void ConsoleWindow::notice(const std::string& text) {
+    log_ << std::flush;
     std::string shown = text;
     std::replace(shown.begin(), shown.end(), '\r', '\n');
     questions_ << shown << "\n[Enter] OK " << std::flush;
@@ -44,6 +47,7 @@ void ConsoleWindow::notice(const std::string& text) {
 }
 
 void ConsoleWindow::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
+    log_ << std::flush;
     questions_ << failure_text << prompt_suffix_ << '\n';
     if (!reason_.empty())
         questions_ << reason_ << '\n';

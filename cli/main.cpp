@@ -4,6 +4,7 @@
 #include "cli/standard_output_files.h"
 #include "cli/utf8_console.h"
 #include "join/join_procedure.h"
+#include "join/verify_procedure.h"
 #include "rules/error_text.h"
 #include "split/split_procedure.h"
 
@@ -17,19 +18,24 @@ namespace {
 
 constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [BLOCKS]\n"
                           "       vorlith-cli [--] join PART1 OUTPUT\n"
+                          "       vorlith-cli [--] verify PART\n"
                           "       vorlith-cli --help | --version\n"
                           "\n"
                           "split  cuts INPUT into the parts OUTPUT.1, OUTPUT.2, ... (OUTPUT's extension is\n"
                           "       replaced by the part number), each BLOCKS blocks of 1024 bytes (default 1423;\n"
                           "       0 or less: one part).\n"
-                          "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT;\n"
+                          "       The set's manifest OUTPUT.sfv lists the parts with their sizes and CRCs.\n"
+                          "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT,\n"
+                          "       checking them against the set's manifest when there is one;\n"
                           "       OUTPUT - writes them to standard output, and the status lines to standard error.\n"
+                          "verify checks the parts of the set that PART names against its manifest, writing\n"
+                          "       nothing; exit status 0 only when the set is whole.\n"
                           "\n"
                           "Status lines go to standard output. Notices and failure prompts go to standard\n"
                           "error and are answered by a line on standard input: retry (r), abort (a) or\n"
                           "cancel (c); an empty line or the end of the input cancels, a notice takes any line.\n"
                           "Arguments after -- are names, even when they begin with a dash.\n"
-                          "Exit status: 0 finished, 1 stopped or abandoned, 2 wrong usage.\n";
+                          "Exit status: 0 finished, 1 stopped, abandoned or ended with a warning, 2 wrong usage.\n";
 
 // The command line taken apart: the options asked for, the command and its arguments, or what is
 // wrong with it.
@@ -76,7 +82,11 @@ Invocation parse(const std::vector<std::string>& args) {
         invocation.wrong = "join: PART1 is empty";
     else if (operands[0] == "join" && operands[2].empty())
         invocation.wrong = "join: OUTPUT is empty";
-    else if (operands[0] != "split" && operands[0] != "join")
+    else if (operands[0] == "verify" && given != 1)
+        invocation.wrong = "verify takes PART, not " + std::to_string(given) + " argument(s)";
+    else if (operands[0] == "verify" && operands[1].empty())
+        invocation.wrong = "verify: PART is empty";
+    else if (operands[0] != "split" && operands[0] != "join" && operands[0] != "verify")
         invocation.wrong = "unknown command '" + operands[0] + "'";
     return invocation;
 }
@@ -90,6 +100,10 @@ int run(const std::vector<std::string>& operands) {
         vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
         return exit_status(
             vorlith::run_split(window, {operands[1], operands[2], operands.size() == 4 ? operands[3] : "1423"}));
+    }
+    if (operands[0] == "verify") {
+        vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
+        return exit_status(vorlith::run_verify(window, operands[1]));
     }
     // Joined bytes on the standard output leave it no room for the status lines.
     const bool to_standard_output = operands[2] == vorlith::kStandardOutputName;
@@ -119,6 +133,7 @@ int main(int argc, char** argv) {
     try {
         return run(invocation.operands);
     } catch (const std::exception& error) {
+        std::cout << std::flush;
         std::cerr << vorlith::error_box_text(error.what()) << '\n';
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "cli/standard_output_files.h"
 
+#include "rules/failures.h"
+
 namespace vorlith {
 
 std::optional<FileInfo> StandardOutputFiles::inspect(const std::string& name) {
@@ -12,6 +14,20 @@ std::unique_ptr<File> StandardOutputFiles::open_read(const std::string& name) {
 
 std::unique_ptr<File> StandardOutputFiles::create(const std::string& name, bool flush_to_device) {
     return name == kStandardOutputName ? open_standard_output() : native_file_system().create(name, flush_to_device);
+}
+
+void StandardOutputFiles::replace(const std::string& from, const std::string& to) {
+    native_file_system().replace(from, to);
+}
+
+void StandardOutputFiles::remove(const std::string& name) {
+    if (name == kStandardOutputName)
+        throw EFilerError("The standard output is no file to remove");
+    native_file_system().remove(name);
+}
+
+std::vector<std::string> StandardOutputFiles::names_in_folder(const std::string& folder) {
+    return native_file_system().names_in_folder(folder);
 }
 
 } // namespace vorlith

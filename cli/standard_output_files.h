@@ -14,6 +14,10 @@ public:
     std::optional<FileInfo> inspect(const std::string& name) override;
     std::unique_ptr<File> open_read(const std::string& name) override;
     std::unique_ptr<File> create(const std::string& name, bool flush_to_device) override;
+    void replace(const std::string& from, const std::string& to) override;
+    // remove: the standard output is no file to remove: EFilerError for "-".
+    void remove(const std::string& name) override;
+    std::vector<std::string> names_in_folder(const std::string& folder) override;
 };
 
 } // namespace vorlith

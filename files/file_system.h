@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorlith {
 
@@ -20,11 +22,12 @@ public:
     // write: stores at least one of the `size` (> 0) bytes of `data` at the current position and
     // returns how many; a caller continues a short write. EFilerError when nothing can be stored.
     virtual std::size_t write(const char* data, std::size_t size) = 0;
-    // copy_to: moves up to `size` (> 0) bytes from this file's position to `target`'s inside the
-    // system, without passing them through the program, and returns how many (0 at the end of this
-    // file). Nothing when the system cannot copy between these two files, or when it fails: the
-    // caller then reads and writes itself, and the failure is raised for the file it belongs to.
-    virtual std::optional<std::size_t> copy_to(File& /*target*/, std::size_t /*size*/) { return std::nullopt; }
+    // lend: up to `size` (> 0) of the next bytes in the system's own memory, without a copy, as a
+    // read would give them, moving the position past them; a view that stays valid until the next
+    // call on this file. Nothing when the file cannot lend them: at its end, for a file that is not
+    // a large regular file, or when the system fails to bring them in. From then on the caller uses
+    // read(), which goes on at the same position and meets the failure itself.
+    virtual std::optional<std::string_view> lend(std::size_t /*size*/) { return std::nullopt; }
     // size: the file's length in bytes.
     virtual std::int64_t size() = 0;
     // close: flushes what the system still holds (to the device itself for files created with
@@ -68,6 +71,14 @@ public:
     // EFCreateError. Nothing reads what it writes: a pipe or FIFO opened this way fails the next
     // write once its reader has gone, instead of filling up and waiting for ever.
     virtual std::unique_ptr<File> create(const std::string& name, bool flush_to_device) = 0;
+    // replace: gives the file `from` the name `to`, in the same folder, replacing a file of that name
+    // unless someone holds it open or it is read-only (the rules of create). EFCreateError.
+    virtual void replace(const std::string& from, const std::string& to) = 0;
+    // remove: deletes the file. EFilerError.
+    virtual void remove(const std::string& name) = 0;
+    // names_in_folder: the names of the entries of `folder` ("" is the current folder), without the
+    // folder. Empty when the folder cannot be read.
+    virtual std::vector<std::string> names_in_folder(const std::string& folder) = 0;
 };
 
 // The platform's own file system. Writes to a pipe whose reader has gone fail (EFilerError)

@@ -158,6 +158,46 @@ public:
             throw EFCreateError(reason("Cannot create file", name, ::GetLastError()));
         return file;
     }
+
+    void replace(const std::string& from, const std::string& to) override {
+        const std::wstring wide_from = wide_name<EFCreateError>(from, "Cannot create file");
+        const std::wstring wide_to = wide_name<EFCreateError>(to, "Cannot create file");
+        // As for create: the read-only attribute decides, also for an administrator under Wine.
+        const DWORD attributes = ::GetFileAttributesW(wide_to.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            throw EFCreateError(reason("Cannot create file", to, ERROR_ACCESS_DENIED));
+        // A target that someone holds open without sharing is not replaced: the move fails.
+        if (!::MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING))
+            throw EFCreateError(reason("Cannot create file", to, ::GetLastError()));
+    }
+
+    void remove(const std::string& name) override {
+        const std::wstring wide = wide_name<EFilerError>(name, "Cannot remove");
+        if (!::DeleteFileW(wide.c_str()))
+            throw EFilerError(reason("Cannot remove", name, ::GetLastError()));
+    }
+
+    std::vector<std::string> names_in_folder(const std::string& folder) override {
+        std::vector<std::string> names;
+        std::string pattern = folder;
+        if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':')
+            pattern += '\\';
+        const auto wide = to_utf16(pattern + "*");
+        if (!wide)
+            return names;
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = ::FindFirstFileExW(wide->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                                 FIND_FIRST_EX_LARGE_FETCH);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(to_utf8(name));
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/application_title.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ public:
         column->addLayout(row);
     }
 
-    // Esc, the close box and Cancel all come here; the window stays until the run has ended.
+    // Esc and Cancel come here; the window stays until the run has ended.
     void reject() override { cancel_(); }
 
     void show_figures(const ProgressFigures& figures) override {
@@ -58,6 +59,14 @@ public:
     }
 
     void serve() override { QCoreApplication::processEvents(); }
+
+protected:
+    // The close box, and the program told to end, which closes every window first: the run is
+    // given up, and the window lets itself be closed, so that the end goes on.
+    void closeEvent(QCloseEvent* event) override {
+        cancel_();
+        event->accept();
+    }
 
 private:
     std::function<void()> cancel_;

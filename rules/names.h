@@ -36,6 +36,18 @@ bool is_removable(const std::string& name, PathStyle style = kNativePathStyle);
 // by "." and the number in decimal (no sign, no leading zeros).
 std::string part_file_name(const std::string& name, std::int32_t number, PathStyle style = kNativePathStyle);
 
+// folder_of and file_name_of: a name cut after its last folder delimiter, as the file system sees
+// it (on Windows "/" too): "/d/data.1" gives "/d/" and "data.1"; a name without folder gives "" and
+// itself.
+std::string folder_of(const std::string& name, PathStyle style = kNativePathStyle);
+std::string file_name_of(const std::string& name, PathStyle style = kNativePathStyle);
+
+// is_member_name: true when the file name `candidate` (without folder) is the name of a part of the
+// set whose part names `set_name` gives (its extension replaced by a part number, of any number
+// from 1, existing or not) or of its manifest (the extension ".sfv"). On Windows letters are
+// compared without regard to case, as the file system does.
+bool is_member_name(const std::string& candidate, const std::string& set_name, PathStyle style = kNativePathStyle);
+
 // k_figure: a byte count shown in K, the remainder dropped.
 inline std::int64_t k_figure(std::int64_t bytes) {
     return bytes / kBlockSize;

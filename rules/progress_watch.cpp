@@ -20,9 +20,10 @@ ProgressFigures progress_figures(const Progress& where, std::int64_t bytes_per_s
     if (where.bytes_expected > 0)
         figures.bar_permille =
             static_cast<int>(std::min(where.bytes_done, where.bytes_expected) * kBarSteps / where.bytes_expected);
-    figures.figures = std::to_string(k_figure(where.bytes_done)) + " of " +
-                      std::to_string(k_figure(where.bytes_expected)) + " K bytes, " +
-                      std::to_string(k_figure(bytes_per_second)) + " K bytes per second";
+    // An input of unknown size (a pipe, say) has no total to show.
+    figures.figures = std::to_string(k_figure(where.bytes_done)) +
+                      (where.bytes_expected > 0 ? " of " + std::to_string(k_figure(where.bytes_expected)) : "") +
+                      " K bytes, " + std::to_string(k_figure(bytes_per_second)) + " K bytes per second";
     return figures;
 }
 

@@ -14,18 +14,20 @@ namespace vorlith {
 
 namespace {
 
-// Without a display Qt would stop with a message about its platform plugin; say what to do instead.
-bool display_reachable() {
+// Without a display Qt would stop with a message about its platform plugin; say what to do instead,
+// naming the program as it was started (from the build folder, or installed).
+bool display_reachable(const char* program) {
 #if defined(__linux__)
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
     };
     if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        std::fputs("vorlith: no display to show its windows on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                   "Start it in a desktop session, or under a virtual X server: xvfb-run build/vorlith\n"
-                   "Without a display, vorlith-cli splits and joins from the command line: vorlith-cli --help\n",
-                   stderr);
+        std::fprintf(stderr,
+                     "vorlith: no display to show its windows on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Start it in a desktop session, or under a virtual X server: xvfb-run %s\n"
+                     "Without a display, vorlith-cli splits and joins from the command line: vorlith-cli --help\n",
+                     program);
         return false;
     }
 #endif
@@ -69,7 +71,7 @@ std::unique_ptr<TMain_form> start_up(HelpSystem& help) {
 }
 
 int run_program(int argc, char** argv) {
-    if (!display_reachable())
+    if (!display_reachable(argc > 0 ? argv[0] : "vorlith"))
         return 1;
     Application application(argc, argv);
     on_end_signals(request_end);

@@ -54,11 +54,26 @@ File: $(name "$dir/data.1") written (1 K bytes written)
 File: $(name "$dir/data.2") written (1 K bytes written)
 File: $(name "$dir/data.3") written (1 K bytes written)
 File: $(name "$dir/data.4") written (0 K bytes written)
-Finished! Total of 2 K bytes written." "$out"
+Finished! Total of 2 K bytes written.
+Manifest: $(name "$dir/data.sfv") written (4 parts)." "$out"
 check "parts" "$(cat "$dir/input.bin" | od -An -tx1)" "$(cat "$dir"/data.{1,2,3} | od -An -tx1)"
+# The manifest is an SFV file that a common checker verifies in the parts' folder.
+if command -v cksfv >/dev/null; then
+    (cd "$dir" && cksfv -q -f data.sfv >/dev/null 2>&1); check "cksfv checks the manifest" 0 $?
+fi
+out=$(run verify "$(name "$dir/data.2")" </dev/null); status=$?
+check "verify" "0 OK: $(name "$dir/data.1")
+OK: $(name "$dir/data.2")
+OK: $(name "$dir/data.3")
+OK: $(name "$dir/data.4")
+The set is whole: 4 parts, 3000 bytes of input.bin." "$status $out"
 
+# Splitting again into the same name removes the parts that the replaced manifest listed.
 out=$(run split "$(name "$dir/input.bin")" "$(name "$dir/data.zip")" </dev/null); status=$?
 check "default block count" "0 File: $(name "$dir/data.1") written (3 K bytes written)" "$status $(sed -n 2p <<<"$out")"
+check "leftovers removed" "Removed $(name "$dir/data.2") to $(name "$dir/data.4"): left over from the set that this split replaced." \
+    "$(tail -n 1 <<<"$out")"
+[ -e "$dir/data.2" ]; check "leftover gone" 1 $?
 
 out=$(run split "$(name "$dir/input.bin")" "" </dev/null); status=$?
 check "empty output" "1 Error: you have not specified an output filename." "$status $out"
@@ -72,7 +87,15 @@ check "prompt" "File Create Error Try again?" "$(errors | sed -n 1p)"
 errors | sed -n 2p | grep -qF "$(name "$dir/data.1")"; check "prompt names the file" 0 $?
 check "prompt question" "[R]etry, [A]bort, [C]ancel? " "$(errors | sed -n 3p)"
 
-rm -f "$dir"/data.{2,3,4} # left from the first split; they would extend the set
+# The abandoned split left its manifest saying that the set is unfinished: no join takes it.
+out=$(run join "$(name "$dir/data.1")" "$(name "$dir/joined.bin")" </dev/null); status=$?
+check "join of an unfinished set" "1 Error: The split that wrote this set did not finish: $(name "$dir/data.sfv")" "$status $out"
+[ -e "$dir/joined.bin" ]; check "no output for an unfinished set" 1 $?
+out=$(run verify "$(name "$dir/data.1")" </dev/null); status=$?
+check "verify of an unfinished set" "1 Error: The split that wrote this set did not finish: $(name "$dir/data.sfv")" "$status $out"
+
+chmod u+w "$dir/data.1"
+run split "$(name "$dir/input.bin")" "$(name "$dir/data.zip")" </dev/null >/dev/null
 out=$(run join "$(name "$dir/data.3")" "$(name "$dir/joined.bin")" </dev/null); status=$?
 check "join status" 0 $status
 check "join lines" "Writing file: $(name "$dir/joined.bin")
@@ -88,12 +111,34 @@ out=$(run join "$(name "$dir/missing.1")" "$(name "$dir/none.bin")" </dev/null);
 check "join missing part 1" "1 Error: Part 1 file does not exist." "$status $out"
 [ -e "$dir/none.bin" ]; check "no output created" 1 $?
 
+# A damaged part stops the join, which removes its output; without a manifest the join warns.
+printf 'X' | dd of="$dir/data.1" bs=1 seek=100 conv=notrunc 2>/dev/null
+out=$(run join "$(name "$dir/data.1")" "$(name "$dir/bad.bin")" </dev/null); status=$?
+check "join of a damaged part" "1 Error: Part 1 file is damaged or from another set: $(name "$dir/data.1")" \
+    "$status $(sed -n 2p <<<"$out" | sed 's/ has CRC.*//')"
+check "damaged output removed" "Removed the unfinished output file: $(name "$dir/bad.bin")" "$(tail -n 1 <<<"$out")"
+[ -e "$dir/bad.bin" ]; check "no output of a damaged set" 1 $?
+out=$(run verify "$(name "$dir/data.1")" </dev/null); status=$?
+check "verify of a damaged set" "1 The set is not whole." "$status $(tail -n 1 <<<"$out")"
+cp "$dir/input.bin" "$dir/data.1"
+rm "$dir/data.sfv"
+cp "$dir/input.bin" "$dir/data.3"
+out=$(run join "$(name "$dir/data.1")" "$(name "$dir/gap.bin")" </dev/null); status=$?
+check "join warns of a gap" "1 Warning: $(name "$dir/data.3") was not joined: $(name "$dir/data.2") is missing before it." \
+    "$status $(tail -n 1 <<<"$out")"
+out=$(run join "$(name "$dir/data.1")" "$(name "$dir/data.7")" </dev/null); status=$?
+check "output named like a part" "1 Error: Output file is one of the part files." "$status $out"
+[ -e "$dir/data.7" ]; check "no part made by the join" 1 $?
+out=$(run join "$(name "$dir/data.1")" "$(name "$dir/data.sfv")" </dev/null); status=$?
+check "output named like the manifest" "1 Error: Output file is one of the part files." "$status $out"
+
 chmod a-w "$dir/joined.bin"
 out=$(run join "$(name "$dir/data.1")" "$(name "$dir/joined.bin")" </dev/null 2>"$dir/err"); status=$?
 check "join prompt cancelled by end of input" "1 " "$status $out"
 check "join prompt" "File Create Error File access error. Try again?" "$(errors | head -1)"
 
 # Words and capitals answer the prompt as letters do; Retry after the cause is gone goes on.
+chmod a-w "$dir/data.1"
 out=$( (printf ' Abort \n' | run split "$(name "$dir/input.bin")" "$(name "$dir/data.zip")" 1 2>/dev/null); echo " $?")
 check "answer as a word" "Copying 2 K bytes... 1" "$(tr '\n' ' ' <<<"$out" | sed 's/ *$//;s/  */ /g')"
 
@@ -107,7 +152,8 @@ File: $(name "$folder/$base.1") written (1423 K bytes written)
 File: $(name "$folder/$base.2") written (1423 K bytes written)
 File: $(name "$folder/$base.3") written (1423 K bytes written)
 File: $(name "$folder/$base.4") written (852 K bytes written)
-Finished! Total of 5120 K bytes written." "$status $out"
+Finished! Total of 5120 K bytes written.
+Manifest: $(name "$folder/$base.sfv") written (4 parts)." "$status $out"
     out=$(run join "$(name "$folder/$base.1")" "$(name "$folder/$base.joined")" </dev/null); status=$?
     check "join into $(name "$folder/$base.joined")" "0 Writing file: $(name "$folder/$base.joined")
 File part: $(name "$folder/$base.1") read (1423 K bytes).
@@ -129,7 +175,8 @@ check "status lines on standard error" "Output file: - written (5120 K bytes)." 
 # A name that begins with a dash, after --.
 cp "$dir/input.bin" "$dir/-dash.bin"
 out=$(cd "$dir" && run -- split -dash.bin -dash.zip 1 </dev/null); status=$?
-check "dash name after --" "0 Finished! Total of 2 K bytes written." "$status $(tail -1 <<<"$out")"
+check "dash name after --" "0 Finished! Total of 2 K bytes written.
+Manifest: -dash.sfv written (4 parts)." "$status $(tail -2 <<<"$out")"
 cmp -s "$dir/-dash.bin" <(cat "$dir"/-dash.{1,2,3}); check "dash name parts" 0 $?
 
 if ! $windows; then

@@ -38,7 +38,8 @@ TEST(FileNames, NamesInAnyScriptReachTheirFiles) {
 
     ASSERT_EQ(run_split(window, {dir / "Eingabe ä.bin", in(folder, "bäckup 日本.zip"), "2"}), Outcome::Finished);
     EXPECT_EQ(window.lines.at(1), "File: " + in(folder, "bäckup 日本.1") + " written (2 K bytes written)");
-    EXPECT_EQ(names_in(folder), (std::set<std::string>{"bäckup 日本.1", "bäckup 日本.2", "bäckup 日本.3"}));
+    EXPECT_EQ(names_in(folder),
+              (std::set<std::string>{"bäckup 日本.1", "bäckup 日本.2", "bäckup 日本.3", "bäckup 日本.sfv"}));
 
     ASSERT_EQ(run_join(window, {in(folder, "bäckup 日本.3"), dir / "zurück.bin"}), Outcome::Finished);
     EXPECT_EQ(window.lines.front(), "Writing file: " + (dir / "zurück.bin"));
@@ -55,7 +56,7 @@ TEST(FileNames, DotOfAFolderIsNoExtension) {
 
     ASSERT_EQ(run_split(window, {dir / "input.bin", in(folder, "data"), "0"}), Outcome::Finished);
 
-    EXPECT_EQ(names_in(folder), std::set<std::string>{"data.1"});
+    EXPECT_EQ(names_in(folder), (std::set<std::string>{"data.1", "data.sfv"}));
     EXPECT_EQ(names_in(dir.path().u8string()), (std::set<std::string>{"input.bin", "v1.2"}));
 }
 
@@ -73,7 +74,8 @@ TEST(FileNames, DriveLettersAndNetworkNamesRoundTrip) {
     EXPECT_EQ(window.lines,
               (Lines{"Copying 292 K bytes...", "File: " + d + "data.1 written (100 K bytes written)",
                      "File: " + d + "data.2 written (100 K bytes written)",
-                     "File: " + d + "data.3 written (93 K bytes written)", "Finished! Total of 292 K bytes written."}));
+                     "File: " + d + "data.3 written (93 K bytes written)", "Finished! Total of 292 K bytes written.",
+                     "Manifest: " + d + "data.sfv written (3 parts)."}));
 
     ASSERT_EQ(run_join(window, {d + "data.2", share + "joined.zip"}, native_file_system(), PathStyle::Windows),
               Outcome::Finished);

@@ -69,13 +69,17 @@ TEST_F(JoinTest, EmptyPartsGetTheirLineAndFiguresDropTheirOwnRemainder) {
     EXPECT_EQ(read_file(dir / "out.bin"), std::string(700, 'a') + std::string(700, 'b'));
 }
 
-TEST_F(JoinTest, GapInTheNumberingEndsTheSet) {
+TEST_F(JoinTest, GapInTheNumberingEndsTheSetWithAWarningAfterTheLastLine) {
     write_parts({"one", "two"});
     write_file(dir / "data.4", "four");
+    write_file(dir / "data.9", "nine");
 
-    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Finished);
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Warned);
 
-    EXPECT_EQ(window.lines.size(), 4u);
+    EXPECT_EQ(window.lines.size(), 5u);
+    EXPECT_EQ(window.lines[3], "Output file: " + (dir / "out.bin") + " written (0 K bytes).");
+    EXPECT_EQ(window.lines[4],
+              "Warning: " + (dir / "data.4") + " was not joined: " + (dir / "data.3") + " is missing before it.");
     EXPECT_EQ(read_file(dir / "out.bin"), "onetwo");
 }
 

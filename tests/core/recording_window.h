@@ -22,13 +22,18 @@ public:
     std::deque<RetryChoice> answers;
     std::function<void(const std::string&)> before_answer;
     std::function<bool(const Progress&)> on_progress;
+    std::function<void(const std::string&)> on_notice; // runs while a notice is shown, as a user would act
 
     void clear_log() override { lines.clear(); }
     void append_line(const std::string& line) override {
         lines.push_back(line);
         events.push_back("line: " + line);
     }
-    void notice(const std::string& text) override { events.push_back("notice: " + text); }
+    void notice(const std::string& text) override {
+        events.push_back("notice: " + text);
+        if (on_notice)
+            on_notice(text);
+    }
     void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override {
         prompts.push_back(failure_text);
         events.push_back("prompt: " + failure_text);

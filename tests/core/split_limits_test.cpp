@@ -53,7 +53,8 @@ TEST(SplitOnAFullDisk, RetryAfterSpaceIsFreedCompletesThePartExactly) {
     EXPECT_EQ(testing::open_descriptor_count(), descriptors);
     EXPECT_EQ(window.prompts, Lines{"File Write Error"});
     EXPECT_EQ(read_file(disk / "data.1") + read_file(disk / "data.2"), input);
-    EXPECT_EQ(window.lines.back(), "Finished! Total of 200 K bytes written.");
+    EXPECT_EQ(window.lines.end()[-2], "Finished! Total of 200 K bytes written.");
+    EXPECT_EQ(window.lines.back(), "Manifest: " + (disk / "data.sfv") + " written (2 parts).");
 }
 
 // Reads `size` bytes at `offset` of a file.
@@ -91,7 +92,8 @@ TEST(SplitAndJoinPast2GiB, PartsOutputAndFiguresAreRight) {
               (Lines{"Copying 2097156 K bytes...", "File: " + (dir / "big.1") + " written (1048576 K bytes written)",
                      "File: " + (dir / "big.2") + " written (1048576 K bytes written)",
                      "File: " + (dir / "big.3") + " written (5 K bytes written)",
-                     "Finished! Total of 2097156 K bytes written."}));
+                     "Finished! Total of 2097156 K bytes written.",
+                     "Manifest: " + (dir / "big.sfv") + " written (3 parts)."}));
     EXPECT_EQ(std::filesystem::file_size(dir / "big.1"), kGiB);
     EXPECT_EQ(std::filesystem::file_size(dir / "big.2"), kGiB);
     EXPECT_EQ(std::filesystem::file_size(dir / "big.3"), 5000u);

@@ -56,6 +56,8 @@ TEST_P(SplitLayout, WritesThePartsAndTheirLines) {
         offset += c.part_sizes[i];
     }
     expected.push_back("Finished! Total of " + std::to_string(c.copying_figure) + " K bytes written.");
+    expected.push_back("Manifest: " + (dir / "data.sfv") + " written (" + std::to_string(c.part_sizes.size()) +
+                       (c.part_sizes.size() == 1 ? " part)." : " parts)."));
     EXPECT_EQ(window.lines, expected);
     EXPECT_FALSE(std::filesystem::exists(dir / ("data." + std::to_string(c.part_sizes.size() + 1))));
     EXPECT_TRUE(window.prompts.empty());
@@ -169,7 +171,8 @@ TEST_F(SplitTest, CreateRetriedAfterTheCauseIsRemovedGoesOnAsIfNothingFailed) {
     EXPECT_EQ(split(dir / "input.bin", dir / "data.zip"), Outcome::Finished);
 
     EXPECT_EQ(window.lines, (Lines{"Copying 2 K bytes...", "File: " + (dir / "data.1") + " written (3 K bytes written)",
-                                   "Finished! Total of 2 K bytes written."}));
+                                   "Finished! Total of 2 K bytes written.",
+                                   "Manifest: " + (dir / "data.sfv") + " written (1 part)."}));
     EXPECT_EQ(read_file(dir / "data.1"), input);
 }
 
@@ -241,7 +244,8 @@ TEST_F(SplitTest, DisketteNoticeComesBeforeEveryPartIncludingAnEmptyLastOne) {
                                     "line: File: " + a + "data.1 written (1 K bytes written)", notice("data.2"),
                                     "line: File: " + a + "data.2 written (1 K bytes written)", notice("data.3"),
                                     "line: File: " + a + "data.3 written (0 K bytes written)",
-                                    "line: Finished! Total of 2 K bytes written."}));
+                                    "line: Finished! Total of 2 K bytes written.",
+                                    "line: Manifest: " + a + "data.sfv written (3 parts)."}));
     EXPECT_EQ(read_file(a + "data.1") + read_file(a + "data.2") + read_file(a + "data.3"), input);
 }
 
@@ -260,7 +264,7 @@ TEST_F(SplitTest, NoNoticeOffRemovableDrives) {
         EXPECT_NE(event.rfind("notice:", 0), 0u) << event;
 }
 
-TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
+TEST_F(SplitTest, ProgressReportsTheBytesAndCancelEndsWithALineForThePartLeftIncomplete) {
     write_file(dir / "input.bin", pattern_bytes(3 << 20));
     std::vector<std::int64_t> reported;
     window.on_progress = [&](const Progress& where) {
@@ -272,7 +276,9 @@ TEST_F(SplitTest, ProgressReportsTheBytesAndCancelAbandons) {
     EXPECT_EQ(split(dir / "input.bin", dir / "data.zip", "0"), Outcome::Abandoned);
 
     EXPECT_EQ(reported, (std::vector<std::int64_t>{1 << 20, 2 << 20}));
-    EXPECT_EQ(window.lines, Lines{"Copying 3072 K bytes..."});
+    EXPECT_EQ(window.lines, (Lines{"Copying 3072 K bytes...",
+                                   "Cancelled: " + (dir / "data.1") + " is incomplete (2048 K bytes written)."}));
+    EXPECT_EQ(read_file(dir / "data.1").size(), 2u << 20);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/temp_dir.h"
 #include "forms/recording_form.h"
+#include "join/join_procedure.h"
 #include "rules/work_window_run.h"
 #include "split/split_procedure.h"
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FiguresCase{"past_the_total_the_bar_is_full", 9 * kMiB, 8 * kMiB, kMiB, 1000,
                                   "9216 of 8192 K bytes, 1024 K bytes per second"},
                       FiguresCase{"unknown_total_no_bar", kMiB, 0, 0, std::nullopt,
-                                  "1024 of 0 K bytes, 0 K bytes per second"}),
+                                  "1024 K bytes, 0 K bytes per second"}),
     [](const auto& info) { return info.param.name; });
 
 // A progress watch over a recording window, on a clock that the test moves.
@@ -112,7 +113,8 @@ TEST(ProgressWatch, CancelGivesTheRunUpFromTheNextTransferOn) {
     EXPECT_EQ(w.window.progress_windows, 1);
 }
 
-TEST(ProgressWatch, CancelAbandonsASplitAsAbortWould) {
+// Cancel gives the run up with a line naming the file left incomplete: the part of a split.
+TEST(ProgressWatch, CancelEndsASplitWithALineForThePartLeftIncomplete) {
     TempDir dir;
     const std::string bytes = pattern_bytes(5 * kMiB);
     write_file(dir / "big.bin", bytes);
@@ -126,12 +128,36 @@ TEST(ProgressWatch, CancelAbandonsASplitAsAbortWould) {
     }
 
     EXPECT_EQ(outcome, Outcome::Abandoned);
-    EXPECT_EQ(window.lines, std::vector<std::string>{"Copying 5120 K bytes..."});
+    EXPECT_EQ(window.lines,
+              (std::vector<std::string>{"Copying 5120 K bytes...",
+                                        "Cancelled: " + (dir / "big.1") + " is incomplete (1024 K bytes written)."}));
     ASSERT_EQ(window.figures.size(), 1u);
     EXPECT_EQ(window.figures[0].file_name, dir / "big.1");
     EXPECT_EQ(window.figures[0].figures, "1024 of 5120 K bytes, 0 K bytes per second");
     EXPECT_EQ(read_file(dir / "big.1"), bytes.substr(0, kMiB));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "big.2")));
+}
+
+// ... and the output of a join, with all that it holds.
+TEST(ProgressWatch, CancelEndsAJoinWithALineForTheOutputLeftIncomplete) {
+    TempDir dir;
+    write_file(dir / "set.1", pattern_bytes(kMiB));
+    write_file(dir / "set.2", pattern_bytes(3 * kMiB, 2));
+    RecordingWorkWindow window;
+    window.serves_before_cancel = 2;
+
+    Outcome outcome;
+    {
+        WorkWindowRun run(window, kJoinPromptSuffix, 0ms);
+        outcome = run_join(run, {dir / "set.1", dir / "out.bin"});
+    }
+
+    EXPECT_EQ(outcome, Outcome::Abandoned);
+    EXPECT_EQ(window.lines,
+              (std::vector<std::string>{"Writing file: " + (dir / "out.bin"),
+                                        "File part: " + (dir / "set.1") + " read (1024 K bytes).",
+                                        "Cancelled: " + (dir / "out.bin") + " is incomplete (2048 K bytes written)."}));
+    EXPECT_EQ(read_file(dir / "out.bin").size(), 2 * kMiB);
 }
 
 } // namespace

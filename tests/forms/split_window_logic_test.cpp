@@ -89,10 +89,11 @@ TEST(SplitWindowLogic, ChopFileSplitsTheFieldTextsAsTheyStand) {
     form.logic.StartClick();
 
     const std::string base = dir / "data";
-    EXPECT_EQ(form.view.events,
-              (Events{"clear", "line: Copying 3 K bytes...", "line: File: " + base + ".1 written (3 K bytes written)",
-                      "line: File: " + base + ".2 written (1 K bytes written)",
-                      "line: Finished! Total of 3 K bytes written."}));
+    EXPECT_EQ(
+        form.view.events,
+        (Events{"clear", "line: Copying 3 K bytes...", "line: File: " + base + ".1 written (3 K bytes written)",
+                "line: File: " + base + ".2 written (1 K bytes written)", "line: Finished! Total of 3 K bytes written.",
+                "line: Manifest: " + base + ".sfv written (2 parts)."}));
     EXPECT_EQ(read_file(dir / "data.1"), bytes.substr(0, 3 * 1024));
     EXPECT_EQ(read_file(dir / "data.2"), bytes.substr(3 * 1024));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "data.3")));

@@ -11,7 +11,7 @@ check() { # name, expected, actual
 
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$vorlith" 2>&1); status=$?
 check "no display: status" 1 $status
-check "no display: names xvfb-run" 1 "$(grep -c 'xvfb-run' <<<"$message")"
+check "no display: names xvfb-run and the program" 1 "$(grep -cF "xvfb-run $vorlith" <<<"$message")"
 check "no display: names vorlith-cli" 1 "$(grep -c 'vorlith-cli --help' <<<"$message")"
 
 for signal in TERM INT; do

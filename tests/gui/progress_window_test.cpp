@@ -6,6 +6,7 @@
 #include "platform/application_title.h"
 #include "platform/work_window_services.h"
 #include "rules/work_window_run.h"
+#include "shell/application.h"
 #include "split/split_procedure.h"
 
 #include <QDialog>
@@ -58,13 +59,48 @@ private slots:
         QCOMPARE(outcome, Outcome::Abandoned);
         QCOMPARE(title, QStringLiteral("Vorlith"));
         QVERIFY(texts.contains(QString::fromStdString(dir / "big.1")));
-        QCOMPARE(status_log.toPlainText(), QStringLiteral("Copying 5120 K bytes..."));
+        QCOMPARE(status_log.toPlainText(),
+                 QString::fromStdString("Copying 5120 K bytes...\nCancelled: " + (dir / "big.1") +
+                                        " is incomplete (1024 K bytes written)."));
         QCOMPARE(testing::read_file(dir / "big.1"), bytes.substr(0, 1 << 20));
         QVERIFY(!std::filesystem::exists(dir / "big.2"));
         // Both files were let go: each can be held again at once.
         QVERIFY(native_file_system().open_read(dir / "big.bin"));
         QVERIFY(native_file_system().create(dir / "big.1", false));
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The program told to end while a run shows its progress: the run is given up as by Cancel,
+    // its windows close and the event loop ends, at the first request.
+    void endRequestDuringARunEndsItAndTheProgram() {
+        testing::TempDir dir;
+        testing::write_file(dir / "big.bin", testing::pattern_bytes(5 << 20));
+        QWidget work_window;
+        work_window.show();
+        QPlainTextEdit status_log;
+        testing::ScriptedDialog dialog;
+        testing::RecordingHelp help;
+        WorkWindowServices services(work_window, status_log, dialog, help);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                request_end();
+            }
+        });
+        poll.start(0);
+        Outcome outcome = Outcome::Finished;
+        QTimer::singleShot(0, this, [&] {
+            WorkWindowRun run(services, kSplitPromptSuffix, std::chrono::milliseconds(0));
+            outcome = run_split(run, {dir / "big.bin", dir / "big.zip", "1024"});
+        });
+        // Only a safety net: a program that did not end would otherwise hold the test for ever.
+        QTimer::singleShot(60000, this, [] { QCoreApplication::exit(1); });
+
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(outcome, Outcome::Abandoned);
+        QVERIFY(!work_window.isVisible());
+        QVERIFY(native_file_system().open_read(dir / "big.bin"));
     }
 };
 

@@ -230,7 +230,8 @@ private slots:
         const QString base = QString::fromStdString(dir / "data");
         QTRY_COMPARE(w.log(), QStringList({"Copying 3 K bytes...", "File: " + base + ".1 written (3 K bytes written)",
                                            "File: " + base + ".2 written (1 K bytes written)",
-                                           "Finished! Total of 3 K bytes written."}));
+                                           "Finished! Total of 3 K bytes written.",
+                                           "Manifest: " + base + ".sfv written (2 parts)."}));
         QCOMPARE(testing::read_file(dir / "data.1"), bytes.substr(0, 3 * 1024));
         QCOMPARE(testing::read_file(dir / "data.2"), bytes.substr(3 * 1024));
         QVERIFY(!std::filesystem::exists(dir / "data.3"));
@@ -256,7 +257,8 @@ private slots:
         QCOMPARE(w.log(),
                  QStringList({"Copying 0 K bytes...",
                               QString::fromStdString("File: " + folder + "/small.1 written (1 K bytes written)"),
-                              "Finished! Total of 0 K bytes written."}));
+                              "Finished! Total of 0 K bytes written.",
+                              QString::fromStdString("Manifest: " + folder + "/small.sfv written (1 part).")}));
         QCOMPARE(testing::read_file(folder + "/small.1"), std::string("0123456789"));
     }
 

@@ -1,0 +1,108 @@
+; The Windows installer of Vorlith, built by makensis from the folder of a staged installation:
+;   makensis -DVERSION=0.6 -DVERSION4=0.6.0.0 -DSTAGE=<folder> -DFILES=<files.nsh> -DOUTFILE=<setup.exe> vorlith.nsi
+; FILES names the staged files (written by list-files.cmake): the macros VORLITH_INSTALL_FILES and
+; VORLITH_DELETE_FILES install and remove exactly those, so the uninstaller never removes a file
+; that it did not install, even from a folder that the user shares with other programs.
+;
+; The user chooses an installation for all users (Program Files, the machine's Start menu and list
+; of programs) or for the one user alone (that user's Programs folder, Start menu and list), on the first page
+; or by /AllUsers or /CurrentUser on the command line; /S installs silently, /D=FOLDER (last on
+; the line) chooses the folder. The uninstaller is told the same choice by its command line.
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+ManifestDPIAware true
+
+!define PRODUCT Vorlith
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+!define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion ${VERSION4}
+VIFileVersion ${VERSION4}
+VIAddVersionKey ProductName "${PRODUCT}"
+VIAddVersionKey ProductVersion "${VERSION}"
+VIAddVersionKey FileVersion "${VERSION}"
+VIAddVersionKey FileDescription "${PRODUCT} ${VERSION} Setup"
+VIAddVersionKey CompanyName "The Vorlith developers"
+VIAddVersionKey LegalCopyright "© 2026 The Vorlith developers"
+
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_FUNCTION KeepCommandLineFolder
+!include MultiUser.nsh
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include "${FILES}"
+
+; The folder given by /D= is in $INSTDIR before .onInit runs; MultiUser.nsh replaces it by the
+; chosen mode's default folder, so it is put back each time a mode is chosen.
+Var CommandLineFolder
+
+Function KeepCommandLineFolder
+    ${If} $CommandLineFolder != ""
+        StrCpy $INSTDIR $CommandLineFolder
+    ${EndIf}
+FunctionEnd
+
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE English
+
+Function .onInit
+    StrCpy $CommandLineFolder $INSTDIR
+    !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function un.onInit
+    !insertmacro MULTIUSER_UNINIT
+FunctionEnd
+
+Section "${PRODUCT}"
+    !insertmacro VORLITH_INSTALL_FILES
+    SetOutPath "$INSTDIR"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    CreateDirectory "${MENU_FOLDER}"
+    !if /FileExists "${STAGE}\vorlith.exe"
+        CreateShortcut "${MENU_FOLDER}\${PRODUCT}.lnk" "$INSTDIR\vorlith.exe"
+        WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayIcon "$INSTDIR\vorlith.exe,0"
+    !endif
+    CreateShortcut "${MENU_FOLDER}\${PRODUCT} User Guide.lnk" "$INSTDIR\Vorlith User Guide.html"
+
+    ; The entry in the system's list of installed programs, where the chosen mode keeps it.
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayName "${PRODUCT}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayVersion "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" Publisher "The Vorlith developers"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" InstallLocation "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" NoModify 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" NoRepair 1
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    IntFmt $0 "0x%08X" $0
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" EstimatedSize $0
+SectionEnd
+
+Section Uninstall
+    !insertmacro VORLITH_DELETE_FILES
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+
+    Delete "${MENU_FOLDER}\${PRODUCT}.lnk"
+    Delete "${MENU_FOLDER}\${PRODUCT} User Guide.lnk"
+    RMDir "${MENU_FOLDER}"
+
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+SectionEnd

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Windows packages as a user meets them, under Wine: the installer, run silently for the one
+# user and for all users, puts the programs and the guide in the chosen folder, a Start-menu entry
+# and an entry in the list of installed programs where that choice keeps them; the installed
+# vorlith-cli.exe splits and joins; the uninstaller named by that entry, run silently, takes all of
+# it away. The portable zip holds the same programs and guide.
+#   windows_packages_test.sh WINE-RUN BUILD VERSION PROGRAMS
+#     WINE-RUN: the Wine runner (with $WINEPREFIX); BUILD: the cross build folder; VERSION: the
+#     project's version, which names the packages; PROGRAMS: the build's Windows programs, one
+#     argument, separated by blanks
+set -u
+run=$1
+build=$(realpath "$2")
+version=$3
+read -r -a programs <<<"$4"
+: "${WINEPREFIX:?set WINEPREFIX to the prefix of the Windows tests}"
+drive_c=$WINEPREFIX/drive_c
+work=$(mktemp -d "$drive_c/package-test-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/checks.sh"
+# windows PATH: the name under which Windows programs see PATH, a file inside drive_c.
+windows() {
+    local path=${1#"$drive_c"}
+    printf 'C:%s' "${path//\//\\}"
+}
+# unix WINDOWS-PATH: the file that a C:\ name stands for.
+unix() {
+    local path=${1#C:}
+    printf '%s%s' "$drive_c" "${path//\\//}"
+}
+# registry KEY VALUE: a string or number in the registry, or nothing when it is not there.
+registry() {
+    "$run" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+# known_folder VARIABLE: a folder that Windows names by an environment variable, as a path in drive_c.
+known_folder() {
+    local name
+    name=$("$run" cmd.exe /c echo "%$1%" | tr -d '\r')
+    unix "$name"
+}
+# entry HIVE VALUE: a value of Vorlith's entry in the list of installed programs in HKCU or HKLM.
+entry() {
+    registry "$1\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vorlith" "$2"
+}
+# uninstall HIVE: runs the quiet uninstall command of the entry in the list of installed programs,
+# as the system does. The uninstaller copies itself to the temporary folder, to be able to delete
+# its own file, and ends at once; so its work is awaited: the folder and, last, the entry gone.
+uninstall() {
+    local command location
+    command=$(entry "$1" QuietUninstallString)
+    location=$(unix "$(entry "$1" InstallLocation)")
+    [[ $command =~ ^\"([^\"]*)\"\ (.*)$ ]] || { echo "no quiet uninstall command in $1: $command"; return 1; }
+    "$run" "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} </dev/null >"$work/uninstall.log" 2>&1 ||
+        { cat "$work/uninstall.log"; return 1; }
+    for _ in $(seq 300); do
+        [ -z "$(entry "$1" DisplayName)" ] && [ ! -e "$location" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Made by the build's target, named by the project's version.
+cmake --build "$build" --target windows_packages >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+setup=$build/vorlith-$version-setup.exe
+zip=$build/vorlith-$version-windows.zip
+check "installer made" 1 "$([ -f "$setup" ] && echo 1)"
+check "zip made" 1 "$([ -f "$zip" ] && echo 1)"
+[ -f "$setup" ] && [ -f "$zip" ] || finish
+
+# Every Windows program of this build, and the guide twice: under its own name, which the programs
+# look for beside themselves, and as a page for the Start menu.
+files=("${programs[@]}" Vorlith.hlp "Vorlith User Guide.html")
+check "zip contents" "$(printf "vorlith-$version/%s\n" "${files[@]}" | sort)" \
+    "$(cmake -E tar tf "$zip" | grep -v '/$' | sort)"
+(cd "$work" && cmake -E tar xf "$zip")
+out=$("$run" "$work/vorlith-$version/vorlith-cli.exe" --version </dev/null | tr -d '\r'); status=$?
+check "vorlith-cli.exe from the zip runs" "0 vorlith-cli $version" "$status $out"
+
+# An installation left in this prefix by a run that was cut short goes first.
+for hive in HKCU HKLM; do
+    [ -n "$(entry $hive DisplayName)" ] && uninstall $hive
+done
+
+head -c 5000 /dev/urandom >"$work/input.bin"
+# One installation each way: mode, the folder chosen with /D= (empty: the mode's default), the
+# folder expected, the registry hive of its entry and the other one, the Start menu's programs.
+user_menu=$(known_folder APPDATA)/Microsoft/Windows/Start\ Menu/Programs
+machine_menu=$(known_folder ProgramData)/Microsoft/Windows/Start\ Menu/Programs
+while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
+    [ -n "$mode" ] || continue
+    arguments=(/S "/$mode")
+    [ -n "$chosen" ] && arguments+=("/D=$chosen")
+    "$run" "$setup" "${arguments[@]}" >"$work/setup.log" 2>&1; status=$?
+    check "$mode: silent install" 0 $status
+    [ $status -eq 0 ] || cat "$work/setup.log"
+    target=$(unix "$folder")
+    check "$mode: installed files" "$(printf '%s\n' "${files[@]}" uninstall.exe | sort)" "$(ls "$target" 2>&1 | sort)"
+    entries=("Vorlith User Guide.lnk")
+    [[ " ${programs[*]} " == *" vorlith.exe "* ]] && entries+=(Vorlith.lnk)
+    check "$mode: Start-menu entries" "$(printf '%s\n' "${entries[@]}" | sort)" "$(ls "$menu/Vorlith" 2>&1 | sort)"
+    check "$mode: listed as installed" "Vorlith $version $folder" \
+        "$(entry $hive DisplayName) $(entry $hive DisplayVersion) $(entry $hive InstallLocation)"
+    check "$mode: not listed for the other mode" "" "$(entry $other DisplayName)"
+
+    check "$mode: installed vorlith-cli.exe tells the package's version" "vorlith-cli $version" \
+        "$("$run" "$folder\\vorlith-cli.exe" --version </dev/null | tr -d '\r')"
+    out=$("$run" "$folder\\vorlith-cli.exe" split "$(windows "$work/input.bin")" "$(windows "$work/set.zip")" 2 </dev/null)
+    check "$mode: installed vorlith-cli.exe splits" 0 $?
+    out=$("$run" "$folder\\vorlith-cli.exe" join "$(windows "$work/set.1")" "$(windows "$work/joined.bin")" </dev/null)
+    check "$mode: installed vorlith-cli.exe joins" 0 $?
+    check "$mode: joined file equals the input" "$(sha256sum <"$work/input.bin")" "$(sha256sum <"$work/joined.bin" 2>&1)"
+    rm -f "$work"/set.* "$work/joined.bin"
+
+    check "$mode: quiet uninstall command" "\"$folder\\uninstall.exe\" /$mode /S" \
+        "$(entry $hive QuietUninstallString)"
+    uninstall $hive
+    check "$mode: silent uninstall" 0 $?
+    check "$mode: no entry in the list of programs left" "" "$(entry $hive DisplayName)"
+    check "$mode: no folder left" "" "$(ls -d "$target" 2>/dev/null)"
+    check "$mode: no Start-menu entry left" "" "$(ls -d "$menu/Vorlith" 2>/dev/null)"
+done 3<<EOF
+CurrentUser|$(windows "$work")\\Vorlith|$(windows "$work")\\Vorlith|HKCU|HKLM|$user_menu
+AllUsers||C:\\Program Files\\Vorlith|HKLM|HKCU|$machine_menu
+EOF
+check "nothing of Vorlith left in the Windows folders" "" \
+    "$(find "$drive_c/users" "$drive_c/ProgramData" "$drive_c/Program Files" -iname '*vorlith*' 2>/dev/null)"
+finish
