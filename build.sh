@@ -39,8 +39,9 @@ build() {
     cmake --build build -j2
 }
 
-# The core and vorlith-cli for 64-bit Windows, and their tests run under Wine in a prefix of
-# build-win (made by the first run; a Wine that cannot start fails the run).
+# The core, vorlith-cli and the windowed vorlith.exe for 64-bit Windows, and their tests run under
+# Wine in a prefix of build-win (made by the first run; a Wine that cannot start fails the run), the
+# windows' tests at a virtual X display that the run starts.
 build_windows() {
     cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLITH_GUI=OFF \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
