@@ -24,13 +24,16 @@ std::wstring program_folder() {
     return program.substr(0, program.find_last_of(L'\\'));
 }
 
-// The guide's name without its extension, with ".html", in a folder of the user's temporary folder.
-std::wstring page_path(const std::wstring& guide) {
+std::wstring help_page_folder() {
     wchar_t temporary[MAX_PATH + 1] = {};
     if (!::GetTempPathW(MAX_PATH + 1, temporary))
         return {};
-    const std::wstring folder = std::wstring(temporary) + L"Vorlith help";
-    if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+    return std::wstring(temporary) + L"Vorlith help";
+}
+
+// The guide's name without its extension, with ".html", in `folder`, which is made when missing.
+std::wstring page_path(const std::wstring& folder, const std::wstring& guide) {
+    if (folder.empty() || (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS))
         return {};
     std::wstring name = guide.substr(guide.find_last_of(L"\\/:") + 1);
     name = name.substr(0, name.find_last_of(L'.'));
@@ -57,7 +60,8 @@ std::wstring file_address(const std::wstring& path) {
 
 } // namespace
 
-GuideViewer::GuideViewer(std::wstring folder, Show show) : folder_(std::move(folder)), show_(std::move(show)) {}
+GuideViewer::GuideViewer(std::wstring folder, std::wstring page_folder, Show show)
+    : folder_(std::move(folder)), page_folder_(std::move(page_folder)), show_(std::move(show)) {}
 
 bool GuideViewer::help(HWND requester, const std::wstring& help_file, HelpCommand command, const std::string& data) {
     switch (command) {
@@ -77,7 +81,7 @@ bool GuideViewer::open(const std::wstring& help_file) {
     const std::wstring guide = named_with_folder ? help_file : folder_ + L'\\' + help_file;
     if (!is_file(guide))
         return false;
-    const std::wstring page = page_path(guide);
+    const std::wstring page = page_path(page_folder_, guide);
     if (page.empty() || !::CopyFileW(guide.c_str(), page.c_str(), FALSE))
         return false;
     page_ = page;
@@ -103,7 +107,7 @@ bool show_with_system_viewer(HWND requester, const std::wstring& page) {
 }
 
 HelpSystem& native_help_system() {
-    static GuideViewer system(program_folder(), show_with_system_viewer);
+    static GuideViewer system(program_folder(), help_page_folder(), show_with_system_viewer);
     return system;
 }
 

@@ -22,20 +22,16 @@ std::wstring build_folder() {
     return program;
 }
 
-std::wstring temporary_folder() {
-    wchar_t folder[MAX_PATH + 1] = {};
-    ::GetTempPathW(MAX_PATH + 1, folder);
-    return folder;
-}
-
 struct Shown {
     HWND requester;
     std::wstring page;
 };
 
 TEST(GuideViewer, FindsTheGuideBesideTheProgramAndShowsItAtTheTopic) {
+    const TempDir temporary;
+    const std::wstring pages = wide(temporary / "Vorlith help");
     std::vector<Shown> shown;
-    win32::GuideViewer viewer(build_folder(), [&](HWND requester, const std::wstring& page) {
+    win32::GuideViewer viewer(build_folder(), pages, [&](HWND requester, const std::wstring& page) {
         shown.push_back({requester, page});
         return true;
     });
@@ -56,14 +52,15 @@ TEST(GuideViewer, FindsTheGuideBesideTheProgramAndShowsItAtTheTopic) {
     EXPECT_EQ(page.substr(page.size() - end.size()), end);
     const std::string guide = read_file(to_utf8(build_folder() + L"\\Vorlith.hlp"));
     EXPECT_NE(guide.find("name=\"Title\""), std::string::npos) << "the guide's first topic";
-    EXPECT_EQ(read_file(to_utf8(temporary_folder() + L"Vorlith help\\VORLITH.html")), guide);
+    EXPECT_EQ(read_file(temporary / "Vorlith help\\VORLITH.html"), guide);
     EXPECT_TRUE(viewer.help(nullptr, L"Vorlith.hlp", HelpCommand::Quit, {}));
 }
 
 TEST(GuideViewer, WithoutTheGuideNothingIsShown) {
     const TempDir empty;
     int shown = 0;
-    win32::GuideViewer viewer(wide(empty.path().u8string()), [&](HWND, const std::wstring&) { return ++shown > 0; });
+    win32::GuideViewer viewer(wide(empty.path().u8string()), wide(empty / "pages"),
+                              [&](HWND, const std::wstring&) { return ++shown > 0; });
     EXPECT_FALSE(viewer.help(nullptr, L"Vorlith.hlp", HelpCommand::Contents, {}));
     EXPECT_FALSE(viewer.help(nullptr, L"Vorlith.hlp", HelpCommand::Macro, "JumpID(\"\",\"Title\")"));
     EXPECT_EQ(shown, 0);

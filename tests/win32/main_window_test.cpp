@@ -173,11 +173,12 @@ TEST_F(MainWindow, SplitAndJoinThroughTheWindowsGiveTheInputBack) {
     });
     press({VK_MENU, 'J'});
 
-    EXPECT_EQ(split_log,
-              (Lines{"Copying 2929 K bytes...", "File: " + dir / "parts.1" + " written (1423 K bytes written)",
-                     "File: " + dir / "parts.2" + " written (1423 K bytes written)",
-                     "File: " + dir / "parts.3" + " written (84 K bytes written)",
-                     "Finished! Total of 2929 K bytes written."}));
+    EXPECT_EQ(
+        split_log,
+        (Lines{"Copying 2929 K bytes...", "File: " + dir / "parts.1" + " written (1423 K bytes written)",
+               "File: " + dir / "parts.2" + " written (1423 K bytes written)",
+               "File: " + dir / "parts.3" + " written (84 K bytes written)", "Finished! Total of 2929 K bytes written.",
+               "Manifest: " + dir / "parts.sfv" + " written (3 parts)."}));
     EXPECT_EQ(join_log,
               (Lines{"Writing file: " + dir / "joined.bin", "File part: " + dir / "parts.1" + " read (1423 K bytes).",
                      "File part: " + dir / "parts.2" + " read (1423 K bytes).",

@@ -247,7 +247,8 @@ TEST_F(SplitWindow, SplitsARealFileIntoItsParts) {
                   (Lines{"Copying 2929 K bytes...", "File: " + dir / "Ωmega.1" + " written (1423 K bytes written)",
                          "File: " + dir / "Ωmega.2" + " written (1423 K bytes written)",
                          "File: " + dir / "Ωmega.3" + " written (84 K bytes written)",
-                         "Finished! Total of 2929 K bytes written."}));
+                         "Finished! Total of 2929 K bytes written.",
+                         "Manifest: " + dir / "Ωmega.sfv" + " written (3 parts)."}));
     });
     EXPECT_EQ(read_file(dir / "Ωmega.1") + read_file(dir / "Ωmega.2") + read_file(dir / "Ωmega.3"),
               pattern_bytes(3000000));
@@ -356,7 +357,8 @@ TEST_P(FailurePrompt, AnswersAsPressed) {
     EXPECT_EQ(prompts, 1);
     if (GetParam().expected == Answer::Retry)
         EXPECT_EQ(log(), (Lines{"Copying 2 K bytes...", "File: " + dir / "data.1" + " written (3 K bytes written)",
-                                "Finished! Total of 2 K bytes written."}));
+                                "Finished! Total of 2 K bytes written.",
+                                "Manifest: " + dir / "data.sfv" + " written (1 part)."}));
     else
         EXPECT_TRUE(log().empty());
 }
