@@ -7,7 +7,7 @@ namespace vorlith::win32 {
 
 TForm2::TForm2(HelpSystem& help)
     : form_(L"TForm2", *this), services_(form_, form_.control(JOIN_Status_Memo), help), logic_(*this, services_) {
-    form_.watch_exit(JOIN_Part1filename, [this] { Part1filenameExit(); });
+    form_.watch_exit(JOIN_Part1filename, [this] { logic_.Part1filenameExit(); });
 }
 
 HWND TForm2::field(JoinField field) const {
@@ -33,22 +33,22 @@ void TForm2::set_text(JoinField field, const std::string& text) {
 void TForm2::command(int id) {
     switch (id) {
     case JOIN_browse_button:
-        browse_buttonClick();
+        logic_.browse_buttonClick();
         break;
     case JOIN_Join_button:
-        Join_buttonClick();
+        logic_.Join_buttonClick();
         break;
     case JOIN_change_extension_button:
-        change_extension_buttonClick();
+        logic_.change_extension_buttonClick();
         break;
     case JOIN_Cancel_button: // its modal result: cancel
         form_.end_modal();
         break;
     case JOIN_MainMain1:
-        MainMenu1Click();
+        logic_.MainMenu1Click();
         break;
     case JOIN_Help1:
-        Help1Click();
+        logic_.Help1Click();
         break;
     default:
         break;
@@ -57,30 +57,6 @@ void TForm2::command(int id) {
 
 void TForm2::close_requested() {
     form_.end_modal();
-}
-
-void TForm2::browse_buttonClick() {
-    logic_.browse_buttonClick();
-}
-
-void TForm2::Part1filenameExit() {
-    logic_.Part1filenameExit();
-}
-
-void TForm2::Join_buttonClick() {
-    logic_.Join_buttonClick();
-}
-
-void TForm2::MainMenu1Click() {
-    logic_.MainMenu1Click();
-}
-
-void TForm2::Help1Click() {
-    logic_.Help1Click();
-}
-
-void TForm2::change_extension_buttonClick() {
-    logic_.change_extension_buttonClick();
 }
 
 } // namespace vorlith::win32

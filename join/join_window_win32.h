@@ -12,8 +12,9 @@ namespace vorlith::win32 {
 // The join window on Windows: the user names the first part of a set and the file to rebuild,
 // starts the join and follows it in the status log, which is also theirs to type notes into. Its
 // menu and layout are the resources TForm2 (resources/join_window.rc); what it does lives in
-// JoinWindowLogic, which this window serves with its fields and its services. It holds no state of
-// its own beyond its controls, so every opening starts afresh.
+// JoinWindowLogic, whose handlers its controls and menu items call, and which it serves with its
+// fields and its services. It holds no state of its own beyond its controls, so every opening starts
+// afresh.
 class TForm2 final : public JoinWindowView, private FormHandler {
 public:
     // Raises std::runtime_error when the window cannot be built.
@@ -25,13 +26,6 @@ public:
 
     std::string text(JoinField field) const override;
     void set_text(JoinField field, const std::string& text) override;
-
-    void browse_buttonClick();
-    void Part1filenameExit();
-    void Join_buttonClick();
-    void MainMenu1Click();
-    void Help1Click();
-    void change_extension_buttonClick();
 
 private:
     void command(int id) override;

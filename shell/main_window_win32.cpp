@@ -47,16 +47,16 @@ void TMain_form::open_help(const std::string& topic) {
 void TMain_form::command(int id) {
     switch (id) {
     case MAIN_ChopaFile1:
-        ChopaFile1Click();
+        logic_.ChopaFile1Click();
         break;
     case MAIN_JoinFiles1:
-        JoinFiles1Click();
+        logic_.JoinFiles1Click();
         break;
     case MAIN_Quit1:
-        Quit1Click();
+        logic_.Quit1Click();
         break;
     case MAIN_Help1:
-        Help1Click();
+        logic_.Help1Click();
         break;
     default:
         break;
@@ -66,22 +66,6 @@ void TMain_form::command(int id) {
 // Closing the main window in any way ends the program, as Quit does.
 void TMain_form::close_requested() {
     quit();
-}
-
-void TMain_form::ChopaFile1Click() {
-    logic_.ChopaFile1Click();
-}
-
-void TMain_form::JoinFiles1Click() {
-    logic_.JoinFiles1Click();
-}
-
-void TMain_form::Quit1Click() {
-    logic_.Quit1Click();
-}
-
-void TMain_form::Help1Click() {
-    logic_.Help1Click();
 }
 
 } // namespace vorlith::win32

@@ -11,7 +11,7 @@ namespace vorlith::win32 {
 // The main window on Windows: the banner and the menu bar from which the split and join windows
 // are opened, one at a time and modally, and the program is ended. Its menu and layout are the
 // resources TMain_form (resources/main_window.rc); what its menu does lives in MainWindowLogic,
-// which this window serves. Closing it ends the program.
+// whose handlers its menu items call, and which this window serves. Closing it ends the program.
 class TMain_form final : public MainWindowView, private FormHandler {
 public:
     // `help`: the help system of this window and of the work windows it opens. Raises
@@ -26,10 +26,6 @@ public:
     void quit() override;
     void open_help(const std::string& topic) override;
 
-    void ChopaFile1Click();
-    void JoinFiles1Click();
-    void Quit1Click();
-    void Help1Click();
     void FormCreate();
 
 private:

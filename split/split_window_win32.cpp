@@ -7,7 +7,7 @@ namespace vorlith::win32 {
 
 TForm1::TForm1(HelpSystem& help)
     : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help), logic_(*this, services_) {
-    form_.watch_exit(SPLIT_Input_filename, [this] { Input_filenameExit(); });
+    form_.watch_exit(SPLIT_Input_filename, [this] { logic_.Input_filenameExit(); });
 }
 
 HWND TForm1::field(SplitField field) const {
@@ -33,19 +33,19 @@ void TForm1::set_text(SplitField field, const std::string& text) {
 void TForm1::command(int id) {
     switch (id) {
     case SPLIT_Start:
-        StartClick();
+        logic_.StartClick();
         break;
     case SPLIT_Browse:
-        BrowseClick();
+        logic_.BrowseClick();
         break;
     case SPLIT_cancel_button: // its modal result: cancel
         form_.end_modal();
         break;
     case SPLIT_MainMenu2:
-        MainMenu2Click();
+        logic_.MainMenu2Click();
         break;
     case SPLIT_Help1:
-        Help1Click();
+        logic_.Help1Click();
         break;
     default:
         break;
@@ -54,26 +54,6 @@ void TForm1::command(int id) {
 
 void TForm1::close_requested() {
     form_.end_modal();
-}
-
-void TForm1::StartClick() {
-    logic_.StartClick();
-}
-
-void TForm1::Help1Click() {
-    logic_.Help1Click();
-}
-
-void TForm1::BrowseClick() {
-    logic_.BrowseClick();
-}
-
-void TForm1::Input_filenameExit() {
-    logic_.Input_filenameExit();
-}
-
-void TForm1::MainMenu2Click() {
-    logic_.MainMenu2Click();
 }
 
 } // namespace vorlith::win32

@@ -11,9 +11,9 @@ namespace vorlith::win32 {
 
 // The split window on Windows: the user names the file to cut, the base name of its parts and the
 // part size, starts the split and follows it in the status log. Its menu and layout are the
-// resources TForm1 (resources/split_window.rc); what it does lives in SplitWindowLogic, which this
-// window serves with its fields and its services. It holds no state of its own beyond its controls,
-// so every opening starts afresh.
+// resources TForm1 (resources/split_window.rc); what it does lives in SplitWindowLogic, whose
+// handlers its controls and menu items call, and which it serves with its fields and its services.
+// It holds no state of its own beyond its controls, so every opening starts afresh.
 class TForm1 final : public SplitWindowView, private FormHandler {
 public:
     // Raises std::runtime_error when the window cannot be built.
@@ -25,12 +25,6 @@ public:
 
     std::string text(SplitField field) const override;
     void set_text(SplitField field, const std::string& text) override;
-
-    void StartClick();
-    void Help1Click();
-    void BrowseClick();
-    void Input_filenameExit();
-    void MainMenu2Click();
 
 private:
     void command(int id) override;
