@@ -46,18 +46,6 @@ std::wstring with_line_breaks(const std::wstring& text) {
     return shown;
 }
 
-HWND make_control(HWND dialog, const wchar_t* window_class, const std::wstring& text, DWORD style, int id,
-                  const RECT& at, HFONT font) {
-    const HWND control =
-        ::CreateWindowExW(0, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, at.left, at.top,
-                          at.right - at.left, at.bottom - at.top, dialog,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-    if (!control)
-        throw std::runtime_error("Cannot make the controls of a message box");
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
 void lay_out(HWND dialog, Box& box) {
     ::SetWindowTextW(dialog, application_title().c_str());
     const unsigned dpi = window_dpi(dialog);
@@ -82,23 +70,19 @@ void lay_out(HWND dialog, Box& box) {
     const SIZE client{std::max<LONG>(text.right, row_width) + 2 * margin,
                       text.bottom + scaled(kButtonHeight, dpi) + 3 * margin};
 
-    make_control(dialog, L"STATIC", box.text, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, -1,
-                 {margin, margin, margin + text.right, margin + text.bottom}, box.font.get());
+    add_control(dialog, L"STATIC", box.text, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, -1,
+                {margin, margin, margin + text.right, margin + text.bottom}, box.font.get());
     int left = (client.cx - row_width) / 2;
     const int top = text.bottom + 2 * margin;
     for (const DialogButton& button : box.buttons) {
         const bool first = &button == &box.buttons.front();
-        make_control(dialog, L"BUTTON", button.caption,
-                     WS_TABSTOP | (first ? WS_GROUP | BS_DEFPUSHBUTTON : BS_PUSHBUTTON), button.answer,
-                     {left, top, left + button_width, top + scaled(kButtonHeight, dpi)}, box.font.get());
+        add_control(dialog, L"BUTTON", button.caption,
+                    WS_TABSTOP | (first ? WS_GROUP | BS_DEFPUSHBUTTON : BS_PUSHBUTTON), button.answer,
+                    {left, top, left + button_width, top + scaled(kButtonHeight, dpi)}, box.font.get());
         left += button_width + gap;
     }
 
-    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_STYLE));
-    const auto ex_style = static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_EXSTYLE));
-    const SIZE outer = outer_size_for_client(client, style, ex_style, false, dpi);
-    ::SetWindowPos(dialog, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    centre_on_screen(dialog);
+    fit_and_centre(dialog, client, dpi);
     ::SendMessageW(dialog, DM_SETDEFID, box.buttons.front().answer, 0);
     ::SetFocus(::GetDlgItem(dialog, box.buttons.front().answer));
 }

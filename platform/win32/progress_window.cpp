@@ -11,8 +11,8 @@
 
 #include <commctrl.h>
 
+#include <exception>
 #include <optional>
-#include <stdexcept>
 
 namespace vorlith::win32 {
 
@@ -42,8 +42,8 @@ class ProgressWindow final : public ProgressView {
 public:
     ProgressWindow(HWND work_window, std::function<void()> cancel)
         : cancel_(std::move(cancel)), window_(make_dialog(work_window, procedure, reinterpret_cast<LPARAM>(this))) {
-        if (!font_)
-            throw std::runtime_error("Cannot make the progress window");
+        if (failure_)
+            std::rethrow_exception(failure_);
     }
 
     ~ProgressWindow() override {
@@ -87,7 +87,12 @@ private:
     static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
         if (message == WM_INITDIALOG) {
             ::SetWindowLongPtrW(dialog, DWLP_USER, l);
-            reinterpret_cast<ProgressWindow*>(l)->lay_out(dialog);
+            auto* window = reinterpret_cast<ProgressWindow*>(l);
+            try {
+                window->lay_out(dialog);
+            } catch (...) {
+                window->failure_ = std::current_exception();
+            }
             return FALSE;
         }
         // Cancel, Esc and the close box.
@@ -125,6 +130,7 @@ private:
 
     std::function<void()> cancel_;
     OwnedFont font_;
+    std::exception_ptr failure_;
     OwnedWindow window_;
     std::optional<ModalScope> modal_;
     std::optional<int> quit_code_;
