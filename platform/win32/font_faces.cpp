@@ -54,15 +54,15 @@ std::wstring installed_face(const std::wstring& face) {
     return known[face] = find_installed_face(face);
 }
 
-OwnedFont make_font(const FontSpec& spec, unsigned dpi) {
+OwnedFont make_font(const StoredFont& wanted, unsigned dpi) {
     LOGFONTW font{};
-    font.lfHeight = -scaled(spec.height, dpi);
-    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = spec.italic;
-    font.lfCharSet = spec.charset;
+    font.lfHeight = -scaled(wanted.height, dpi);
+    font.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = wanted.italic;
+    font.lfCharSet = wanted.charset;
     font.lfOutPrecision = OUT_TT_PRECIS;
     font.lfQuality = CLEARTYPE_QUALITY;
-    const std::wstring face = installed_face(spec.face);
+    const std::wstring face = installed_face(wanted.face);
     face.copy(font.lfFaceName, std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
     OwnedFont made(::CreateFontIndirectW(&font));
     if (!made)

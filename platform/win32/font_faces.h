@@ -9,7 +9,7 @@
 namespace vorlith::win32 {
 
 // A font as a stored layout names it: the character height is in pixels at 96 dots per inch.
-struct FontSpec {
+struct StoredFont {
     std::wstring face;
     int height = 0;
     bool bold = false;
@@ -23,8 +23,8 @@ struct FontSpec {
 // then the faces of the same build that Wine and Linux offer; the system's message font comes last.
 std::wstring installed_face(const std::wstring& face);
 
-// make_font: the font of `spec` at `dpi`, in an installed face. Raises std::runtime_error when the
+// make_font: the font of `wanted` at `dpi`, in an installed face. Raises std::runtime_error when the
 // system cannot make it.
-OwnedFont make_font(const FontSpec& spec, unsigned dpi);
+OwnedFont make_font(const StoredFont& wanted, unsigned dpi);
 
 } // namespace vorlith::win32

@@ -293,10 +293,10 @@ void FormWindow::lay_out(unsigned dpi) {
     fonts_.clear();
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
         const ControlLayout& control = layout_.controls[i];
-        const FontSpec& spec = control.font;
-        OwnedFont& font = fonts_[{spec.face, spec.height, spec.bold, spec.italic, spec.charset}];
+        const StoredFont& wanted = control.font;
+        OwnedFont& font = fonts_[{wanted.face, wanted.height, wanted.bold, wanted.italic, wanted.charset}];
         if (!font)
-            font = make_font(spec, dpi);
+            font = make_font(wanted, dpi);
         ::SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
 
         const RECT& at = control.bounds;

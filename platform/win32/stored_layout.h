@@ -20,7 +20,7 @@ struct ControlLayout {
     bool read_only = false;
     LayoutColour text_colour = 0;
     LayoutColour background = 0;
-    FontSpec font;
+    StoredFont font;
     std::wstring text;
 };
 
