@@ -84,7 +84,8 @@ private:
     std::optional<Outcome> look_for_manifest();
     // The parts joined before the manifest turned up must agree with it.
     std::optional<std::string> check_joined_so_far();
-    // stop_on_check: the run stops on a failed check: its line, and the output it created goes.
+    // stop_on_check: the run stops on a failed check: its line, and the output, if it created one,
+    // goes.
     Outcome stop_on_check(const std::string& line);
     // abandon: the run is given up: the output keeps every byte read for it so far.
     Outcome abandon();
@@ -118,14 +119,12 @@ std::optional<Outcome> Join::look_for_manifest() {
     case ManifestLookup::Abandoned:
         return output_ ? abandon() : Outcome::Abandoned;
     case ManifestLookup::Damaged:
-        return output_ ? stop_on_check(damaged_manifest_line(manifest_name_))
-                       : stop_with_line(window_, damaged_manifest_line(manifest_name_).c_str());
+        return stop_on_check(damaged_manifest_line(manifest_name_));
     case ManifestLookup::Found:
         break;
     }
     if (!manifest.finished)
-        return output_ ? stop_on_check(unfinished_set_line(manifest_name_))
-                       : stop_with_line(window_, unfinished_set_line(manifest_name_).c_str());
+        return stop_on_check(unfinished_set_line(manifest_name_));
     manifest_ = std::move(manifest);
     if (const auto problem = check_joined_so_far())
         return stop_on_check(*problem);
