@@ -51,14 +51,18 @@ SmallDisk::SmallDisk(std::size_t bytes) {
     // The volume counts whole pages: the ballast leaves `bytes` of them free.
     constexpr std::uint64_t kPage = 4096;
     const std::uint64_t ballast = (free - bytes) / kPage * kPage;
-    mounted_ = write_ballast(folder_ / "ballast", ballast) && free_bytes(folder_, free) && free >= bytes &&
-               free < bytes + kPage;
+    // Beside the folder, so that the test's own files never meet it.
+    ballast_ = folder_;
+    ballast_ += ".ballast";
+    mounted_ = write_ballast(ballast_, ballast) && free_bytes(folder_, free) && free >= bytes && free < bytes + kPage;
 }
 
 SmallDisk::~SmallDisk() {
     std::error_code ignored;
     if (!folder_.empty())
         std::filesystem::remove_all(folder_, ignored);
+    if (!ballast_.empty())
+        std::filesystem::remove(ballast_, ignored);
 }
 
 const char* SmallDisk::unavailable() {

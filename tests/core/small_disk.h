@@ -12,8 +12,8 @@ namespace vorlith::testing {
 // Linux: a tmpfs of that size mounted on a fresh folder, unmounted afterwards; mounting needs root
 // (or the right to mount).
 // Windows: a fresh folder on the drive that VORLITH_TEST_SMALL_DRIVE names (a small scratch volume:
-// the Wine test run maps S: to a tmpfs when it runs as root), beside a ballast file that takes all
-// of the drive's free space but that many bytes.
+// the Wine test run maps S: to a tmpfs when it runs as root); a ballast file beside the folder takes
+// all of the drive's free space but that many bytes.
 class SmallDisk {
 public:
     explicit SmallDisk(std::size_t bytes);
@@ -29,8 +29,9 @@ public:
     }
 
 private:
-    TempDir dir_;                  // Linux: where the tmpfs is mounted
-    std::filesystem::path folder_; // where the files go
+    TempDir dir_;                   // Linux: where the tmpfs is mounted
+    std::filesystem::path folder_;  // where the files go
+    std::filesystem::path ballast_; // Windows: the file that takes up the rest of the drive
     bool mounted_ = false;
 };
 
