@@ -30,7 +30,7 @@ for signal in TERM INT; do
     # The signal goes once the program has set up its handler; a program that never does (or
     # ends first) fails here after a generous wait instead of being signalled too early.
     waited=0
-    until handles $signal $pid 2>/dev/null || [ $waited -ge 1200 ]; do
+    until handles $signal $pid 2>/dev/null || ! kill -0 $pid 2>/dev/null || [ $waited -ge 1200 ]; do
         sleep 0.05
         waited=$((waited + 1))
     done
