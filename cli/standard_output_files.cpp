@@ -26,6 +26,10 @@ void StandardOutputFiles::remove(const std::string& name) {
     native_file_system().remove(name);
 }
 
+bool StandardOutputFiles::is_stream(const std::string& name) {
+    return name == kStandardOutputName;
+}
+
 std::vector<std::string> StandardOutputFiles::names_in_folder(const std::string& folder) {
     return native_file_system().names_in_folder(folder);
 }

@@ -85,7 +85,7 @@ private:
     // The parts joined before the manifest turned up must agree with it.
     std::optional<std::string> check_joined_so_far();
     // stop_on_check: the run stops on a failed check: its line, and the output, if it created one,
-    // goes.
+    // goes; a stream cannot go, and a second line says what it holds.
     Outcome stop_on_check(const std::string& line);
     // abandon: the run is given up: the output keeps every byte read for it so far.
     Outcome abandon();
@@ -154,6 +154,12 @@ Outcome Join::stop_on_check(const std::string& line) {
     if (output_) {
         copier_->discard();
         output_.reset();
+        // A stream has passed on what it was given; only the reader can tell it from a whole set.
+        if (files_.is_stream(fields_.output_name)) {
+            window_.append_line("Error: The output stream holds an unfinished join, which cannot be taken back: " +
+                                fields_.output_name);
+            return Outcome::Stopped;
+        }
         try {
             files_.remove(fields_.output_name);
             window_.append_line("Removed the unfinished output file: " + fields_.output_name);

@@ -76,6 +76,9 @@ public:
     virtual void replace(const std::string& from, const std::string& to) = 0;
     // remove: deletes the file. EFilerError.
     virtual void remove(const std::string& name) = 0;
+    // is_stream: true when `name` stands for a stream, not a file (the standard output of the
+    // command line): what was written there has gone on and cannot be removed.
+    virtual bool is_stream(const std::string& /*name*/) { return false; }
     // names_in_folder: the names of the entries of `folder` ("" is the current folder), without the
     // folder. Empty when the folder cannot be read.
     virtual std::vector<std::string> names_in_folder(const std::string& folder) = 0;

@@ -58,8 +58,14 @@ Finished! Total of 2 K bytes written.
 Manifest: $(name "$dir/data.sfv") written (4 parts)." "$out"
 check "parts" "$(cat "$dir/input.bin" | od -An -tx1)" "$(cat "$dir"/data.{1,2,3} | od -An -tx1)"
 # The manifest is an SFV file that a common checker verifies in the parts' folder.
+# Where every test must run (VORLITH_REQUIRE_ALL_TESTS, set by ./build.sh test), a missing checker
+# is a failure; elsewhere the check is left out with a word.
 if command -v cksfv >/dev/null; then
     (cd "$dir" && cksfv -q -f data.sfv >/dev/null 2>&1); check "cksfv checks the manifest" 0 $?
+elif [ -n "${VORLITH_REQUIRE_ALL_TESTS:-}" ]; then
+    check "cksfv is installed (VORLITH_REQUIRE_ALL_TESTS is set)" installed missing
+else
+    echo "cksfv is not installed: the manifest is not checked by an SFV checker"
 fi
 out=$(run verify "$(name "$dir/data.2")" </dev/null); status=$?
 check "verify" "0 OK: $(name "$dir/data.1")
@@ -118,6 +124,10 @@ check "join of a damaged part" "1 Error: Part 1 file is damaged or from another 
     "$status $(sed -n 2p <<<"$out" | sed 's/ has CRC.*//')"
 check "damaged output removed" "Removed the unfinished output file: $(name "$dir/bad.bin")" "$(tail -n 1 <<<"$out")"
 [ -e "$dir/bad.bin" ]; check "no output of a damaged set" 1 $?
+# Joined to standard output, what went down the pipe cannot be taken back: the last line says so.
+"${cli[@]}" join "$(name "$dir/data.1")" - </dev/null 2>"$dir/err" | cat >/dev/null; status=${PIPESTATUS[0]}
+check "damaged part to standard output" \
+    "1 Error: The output stream holds an unfinished join, which cannot be taken back: -" "$status $(errors | tail -n 1)"
 out=$(run verify "$(name "$dir/data.1")" </dev/null); status=$?
 check "verify of a damaged set" "1 The set is not whole." "$status $(tail -n 1 <<<"$out")"
 cp "$dir/input.bin" "$dir/data.1"

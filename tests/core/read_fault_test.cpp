@@ -10,6 +10,7 @@
 
 #include "failing_disk.h"
 #include "recording_window.h"
+#include "skip_or_fail.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
 
     void SetUp() override {
         if (!disk.mounted())
-            GTEST_SKIP() << "cannot mount a FUSE file system here (needs root and /dev/fuse); not run";
+            SKIP_OR_FAIL("cannot mount a FUSE file system here (needs root and /dev/fuse); not run");
         if (GetParam().join) {
             disk.put("data.1", input.substr(0, 200 * K));
             disk.put("data.2", input.substr(200 * K));

@@ -19,6 +19,7 @@ public:
     std::vector<std::string> lines;   // the status log
     std::vector<std::string> events;  // "notice: ...", "prompt: ..." and "line: ..." in order
     std::vector<std::string> prompts; // failure texts asked
+    std::vector<std::string> reasons; // the system's messages heard before them
     std::deque<RetryChoice> answers;
     std::function<void(const std::string&)> before_answer;
     std::function<bool(const Progress&)> on_progress;
@@ -43,6 +44,7 @@ public:
         if (!answers.empty())
             answers.pop_front();
     }
+    void failure_reason(const std::string& reason) override { reasons.push_back(reason); }
     bool progress(const Progress& where) override { return on_progress ? on_progress(where) : true; }
 };
 

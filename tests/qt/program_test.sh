@@ -14,10 +14,27 @@ check "no display: status" 1 $status
 check "no display: names xvfb-run and the program" 1 "$(grep -cF "xvfb-run $vorlith" <<<"$message")"
 check "no display: names vorlith-cli" 1 "$(grep -c 'vorlith-cli --help' <<<"$message")"
 
+# handles SIGNAL PID: true once the program itself (not the shell that starts it) catches SIGNAL:
+# its bit in the caught-signals mask that the system shows for the process.
+handles() {
+    local number mask
+    number=$(kill -l "$1") || return 1
+    [ "$(readlink "/proc/$2/exe")" == "$(readlink -f "$vorlith")" ] || return 1
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$2/status") || return 1
+    [ -n "$mask" ] && (((16#$mask >> (number - 1)) & 1))
+}
+
 for signal in TERM INT; do
     QT_QPA_PLATFORM=offscreen "$vorlith" >/dev/null 2>&1 &
     pid=$!
-    sleep 1
+    # The signal goes once the program has set up its handler; a program that never does (or
+    # ends first) fails here after a generous wait instead of being signalled too early.
+    waited=0
+    until handles $signal $pid 2>/dev/null || ! kill -0 $pid 2>/dev/null || [ $waited -ge 1200 ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    check "SIG$signal: the program catches it" yes "$(handles $signal $pid 2>/dev/null && echo yes || echo no)"
     kill -s $signal $pid
     wait $pid; status=$?
     check "SIG$signal ends the program with 0" 0 $status

@@ -2,15 +2,17 @@
 # The Wine prefix that the Windows tests run in, named by $WINEPREFIX:
 #   wine_prefix.sh start WINE-RUN   makes the prefix on first use, maps the drives and the share
 #                                   that the tests name, and keeps one wineserver running
-#   wine_prefix.sh stop             ends that wineserver
-# Drives A:, B:, D: and the network share \\a\share lead to folders inside the prefix; windows are
-# framed by Wine itself. A Wine that
+#   wine_prefix.sh stop             ends that wineserver and unmounts S:
+# Drives A:, B:, D: and the network share \\a\share lead to folders inside the prefix; S: leads to
+# a tmpfs of 16 MiB for the full-disk tests, where this may mount one (as root); windows are framed
+# by Wine itself. A Wine that
 # does not start is a failure, shown with what it printed: the Windows tests never pass unrun.
 set -euo pipefail
 
 : "${WINEPREFIX:?set WINEPREFIX to the prefix of the Windows tests}"
 export WINEPREFIX
 wineserver=${VORLITH_WINESERVER:-/usr/lib/wine/wineserver}
+small_disk=$WINEPREFIX/vorlith-small-disk
 
 fail() {
     echo "wine_prefix.sh: $*" >&2
@@ -34,6 +36,13 @@ start() {
         ln -sfn "../vorlith-drives/$letter" "$WINEPREFIX/dosdevices/$letter:"
     done
     ln -sfn ../../../vorlith-drives/share "$WINEPREFIX/dosdevices/unc/a/share"
+    if mountpoint -q "$small_disk" || { mkdir -p "$small_disk" &&
+        mount -t tmpfs -o size=16m,mode=0777 vorlith-small-disk "$small_disk" 2>/dev/null; }; then
+        ln -sfn ../vorlith-small-disk "$WINEPREFIX/dosdevices/s:"
+    else
+        echo "no tmpfs could be mounted for S: (needs root): the full-disk tests cannot run"
+        rm -f "$WINEPREFIX/dosdevices/s:"
+    fi
 
     # Wine's own font for the buttons of the frames that it draws (Debian: fonts-wine).
     if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
@@ -60,6 +69,9 @@ start() {
 
 case "${1:-}" in
 start) start "${2:?usage: wine_prefix.sh start WINE-RUN}" ;;
-stop) "$wineserver" -k 2>/dev/null || echo "no wineserver was running" ;;
+stop)
+    "$wineserver" -k 2>/dev/null || echo "no wineserver was running"
+    if mountpoint -q "$small_disk"; then umount "$small_disk" || umount -l "$small_disk"; fi
+    ;;
 *) fail "usage: wine_prefix.sh start WINE-RUN | stop" ;;
 esac
