@@ -12,7 +12,8 @@ namespace vorlith::win32 {
 // set by the program raise nothing, and an accelerator key presses its button without moving the
 // focus. The handler runs once the focus has arrived, from a message of its own, and in any case
 // before the next command of the window (a mouse press moves the focus before the pressed button
-// clicks), so that the handler, with any box it shows, comes first.
+// clicks) and before Tab selects the text of the field it entered, so that the handler, with any
+// box it shows, comes first.
 class ExitEvent {
 public:
     ExitEvent(HWND field, std::function<void()> handler);

@@ -235,6 +235,9 @@ bool FormWindow::press_key(const MSG& key) {
     case VK_TAB:
         if (const HWND next = ::GetNextDlgTabItem(window_, focused ? focus : nullptr, ::GetKeyState(VK_SHIFT) < 0)) {
             ::SetFocus(next);
+            // The field left may give the field entered its text: that text is the one selected.
+            for (const auto& exit : exits_)
+                exit->run_if_due();
             if (const ControlLayout* entered = layout_of(next); entered && entered->kind == ControlKind::Edit)
                 ::SendMessageW(next, EM_SETSEL, 0, -1);
         }

@@ -5,7 +5,11 @@
 
 #include <shellapi.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <string_view>
 #include <vector>
 
 namespace vorlith::win32 {
@@ -40,22 +44,50 @@ std::wstring page_path(const std::wstring& folder, const std::wstring& guide) {
     return folder + L'\\' + name + L".html";
 }
 
-// A file: address of `path`, its bytes outside the plain ones written as %XX.
-std::wstring file_address(const std::wstring& path) {
-    static const char plain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/:";
+// `text` for a web address: its bytes outside the plain ones written as %XX.
+std::string address_part(const std::string& text) {
+    static const char plain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
     static const char digits[] = "0123456789ABCDEF";
-    std::string address = "file:///";
-    for (const char c : to_utf8(path)) {
-        if (c == '\\') {
-            address += '/';
-        } else if (c != '\0' && std::string_view(plain).find(c) != std::string_view::npos) {
-            address += c;
+    std::string part;
+    for (const char c : text) {
+        if (c != '\0' && std::string_view(plain).find(c) != std::string_view::npos) {
+            part += c;
         } else {
             const auto byte = static_cast<unsigned char>(c);
-            address += {'%', digits[byte >> 4], digits[byte & 15]};
+            part += {'%', digits[byte >> 4], digits[byte & 15]};
         }
     }
-    return shown_text(address);
+    return part;
+}
+
+std::string file_name_of(const std::wstring& path) {
+    return to_utf8(path.substr(path.find_last_of(L'\\') + 1));
+}
+
+// The first anchor of the HTML page at `path` (an <a name> or an element's id), or nothing.
+std::string first_anchor(const std::wstring& path) {
+    std::ifstream page{std::filesystem::path(path)};
+    const std::string text{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    static const std::regex anchor(R"re(<a\s[^>]*\bname\s*=\s*"([^"]*)"|<[A-Za-z][^>]*\sid\s*=\s*"([^"]*)")re",
+                                   std::regex::icase);
+    std::smatch match;
+    if (!std::regex_search(text, match, anchor))
+        return {};
+    return match[1].matched ? match[1].str() : match[2].str();
+}
+
+// Writes beside `page` a page of its own that goes on to `topic` in it, and gives its path, or
+// nothing when it cannot be written. A file: address with a topic after "#" is not taken by every
+// system and viewer, but a page's own link to a topic is.
+std::wstring page_going_to(const std::wstring& page, const std::string& topic) {
+    const std::wstring path = page.substr(0, page.size() - 5) + L"-topic.html";
+    const std::string target = address_part(file_name_of(page)) + '#' + address_part(topic);
+    std::ofstream redirect{std::filesystem::path(path), std::ios::binary | std::ios::trunc};
+    redirect << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+             << "<meta http-equiv=\"refresh\" content=\"0; url=" << target << "\">\n<title>Vorlith Help</title>\n"
+             << "</head>\n<body>\n<p><a href=\"" << target << "\">Vorlith Help</a></p>\n</body>\n</html>\n";
+    redirect.close();
+    return redirect ? path : std::wstring();
 }
 
 } // namespace
@@ -97,7 +129,10 @@ bool GuideViewer::jump(HWND requester, const std::string& macro) {
         return false;
     if (page_.empty())
         return false;
-    return show_(requester, file_address(page_) + L'#' + shown_text(match[2].str()));
+    // The top of the page is shown by the page itself.
+    const std::string topic = match[2].str();
+    const std::wstring shown = topic == first_anchor(page_) ? page_ : page_going_to(page_, topic);
+    return !shown.empty() && show_(requester, shown);
 }
 
 bool show_with_system_viewer(HWND requester, const std::wstring& page) {

@@ -22,10 +22,11 @@ public:
 // system has for HTML pages (the system's help function of old is gone). Contents finds the guide
 // (a name without a folder: in `folder`) and keeps a copy of it named .html in `page_folder`, so
 // that the viewer takes it; the macro JumpID("file","topic id") (an empty file: the one found) hands
-// that page to `show` at its topic; Quit forgets it, the viewer being the system's.
+// `show` that page by its path when the topic is its first anchor, at its top, and otherwise a page
+// of its own beside it that goes on to the topic; Quit forgets it, the viewer being the system's.
 class GuideViewer final : public HelpSystem {
 public:
-    // Shows `page` (a file: address with the topic after "#") in the name of `requester`.
+    // Shows the page at the path `page` in the name of `requester`.
     using Show = std::function<bool(HWND requester, const std::wstring& page)>;
 
     GuideViewer(std::wstring folder, std::wstring page_folder, Show show);

@@ -152,6 +152,64 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuOpens,
                                                           L"Part 1 filename", JOIN_Status_Memo}),
                          [](const auto& info) { return info.param.name; });
 
+struct CloseWayCase {
+    const char* name;
+    WORD opening_key;
+    const wchar_t* window_class;
+    std::function<void(HWND work)> close;
+};
+
+void PrintTo(const CloseWayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AfterAWorkWindowCloses : public MainWindow, public ::testing::WithParamInterface<CloseWayCase> {};
+
+// However the work window ends, the main window is the active one again at once and takes its
+// keys without first being clicked.
+TEST_P(AfterAWorkWindowCloses, TheMainWindowTakesAltCAtOnce) {
+    const CloseWayCase& c = GetParam();
+    when_shown(of_class(c.window_class), c.close);
+    press({VK_MENU, c.opening_key});
+    ASSERT_EQ(::FindWindowW(c.window_class, nullptr), nullptr) << "closed and released";
+    bool opened = false;
+    when_shown(of_class(L"TForm1"), [&](HWND) {
+        opened = true;
+        press({VK_MENU, 'M'});
+    });
+    press({VK_MENU, 'C'});
+    EXPECT_TRUE(opened) << "Alt+C opened no split window";
+    forget_watchers();
+}
+
+std::function<void(HWND)> press_keys(std::vector<WORD> chord) {
+    return [chord](HWND) { press(chord); };
+}
+
+void click_close_box(HWND work) {
+    click_at(close_box_of(work));
+}
+
+void click_main_menu_item(HWND work) {
+    click_at(menu_item_of(work, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AfterAWorkWindowCloses,
+                         ::testing::Values(CloseWayCase{"SplitCancelButton", 'C', L"TForm1",
+                                                        [](HWND work) { click(control(work, SPLIT_cancel_button)); }},
+                                           CloseWayCase{"SplitCloseBox", 'C', L"TForm1", click_close_box},
+                                           CloseWayCase{"SplitMainMenuClicked", 'C', L"TForm1", click_main_menu_item},
+                                           CloseWayCase{"SplitAltM", 'C', L"TForm1", press_keys({VK_MENU, 'M'})},
+                                           CloseWayCase{"SplitAltF4", 'C', L"TForm1", press_keys({VK_MENU, VK_F4})},
+                                           CloseWayCase{"JoinCancelButton", 'J', L"TForm2",
+                                                        [](HWND work) { click(control(work, JOIN_Cancel_button)); }},
+                                           CloseWayCase{"JoinAltC", 'J', L"TForm2", press_keys({VK_MENU, 'C'})},
+                                           CloseWayCase{"JoinCloseBox", 'J', L"TForm2", click_close_box},
+                                           CloseWayCase{"JoinMainMenuClicked", 'J', L"TForm2", click_main_menu_item},
+                                           CloseWayCase{"JoinAltM", 'J', L"TForm2", press_keys({VK_MENU, 'M'})},
+                                           CloseWayCase{"JoinAltF4", 'J', L"TForm2", press_keys({VK_MENU, VK_F4})}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(MainWindow, SplitAndJoinThroughTheWindowsGiveTheInputBack) {
     const std::string input = pattern_bytes(3000000, 2);
     write_file(dir / "data.bin", input);

@@ -61,6 +61,12 @@ start() {
         timeout 300 "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 ||
             { cat "$log" >&2; fail "the display setting could not be written"; }
     fi
+    # HTML pages open with Wine's browser, which hands them to the desktop's opener; the prefix is
+    # made without Wine's HTML engine, which would otherwise have named the type.
+    if ! grep -q '^\[Software\\\\Classes\\\\.html\]' "$WINEPREFIX/system.reg"; then
+        timeout 300 "$run" reg add 'HKCR\.html' /ve /d htmlfile /f >>"$log" 2>&1 ||
+            { cat "$log" >&2; fail "the type of HTML pages could not be written"; }
+    fi
     local answer
     answer=$(timeout 300 "$run" cmd.exe /c echo Wine runs 2>&1) || { echo "$answer" >&2; fail "cmd.exe did not run"; }
     [ "${answer%$'\r'}" = "Wine runs" ] || { echo "$answer" >&2; fail "cmd.exe answered something else"; }
