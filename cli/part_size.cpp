@@ -25,12 +25,13 @@ struct Preset {
     const char* name;
     const char* size;
 };
+// Each preset is a size text of its own, converted like any other.
 constexpr Preset kPresets[] = {
-    {"floppy", "1423"},   // the blocks of a 1.44 MB diskette that the window proposes
-    {"cd", "700MB"},      //
-    {"dvd", "4.7GB"},     //
-    {"fat32", "4194303"}, // a FAT32 file is below 4 GiB
-    {"email", "25MB"},    //
+    {"floppy", "1423"},   // what the window proposes: a 1.44 MB diskette
+    {"cd", "700MB"},      // 683593 blocks
+    {"dvd", "4.7GB"},     // 4589843 blocks
+    {"fat32", "4194303"}, // 4 GiB less one block: a FAT32 file is smaller than 4 GiB
+    {"email", "25MB"},    // 24414 blocks
 };
 
 struct Unit {
