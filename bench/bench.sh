@@ -3,7 +3,7 @@
 # cat and cp on the same bytes, in one folder on one file system, checks its peak memory, and
 # prints a self-contained report in Markdown: the machine, then each figure beside the standard
 # tool's, their ratio and whether it meets its target (PASS or FAIL). The report is what the
-# README's "Speed" section holds; paste it there to refresh it.
+# README's "Speed and memory" section holds below its text; paste it there to refresh it.
 #   bench/bench.sh [VORLITH_CLI] [FOLDER]
 # VORLITH_CLI defaults to build/vorlith-cli; FOLDER (where the temporary files go) to /tmp.
 # Inputs: a 1 GiB file (SIZE_MIB), cut into parts of 1423 blocks and of 100 MiB and joined back; a
@@ -227,7 +227,7 @@ wine_row() {
 }
 
 fs_type=$(df --output=fstype "$work" | tail -1)
-echo "## Speed: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) processors"
+echo "### Measured on $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) processors, $(date -u +%Y-%m-%d)"
 echo
 echo "- Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) processors," \
     "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),"\
