@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/procedure_window.h"
+#include "core/procedure_window.h"
 
 #include <iosfwd>
 #include <string>

@@ -3,10 +3,10 @@
 #include "cli/console_window.h"
 #include "cli/standard_output_files.h"
 #include "cli/utf8_console.h"
-#include "join/join_procedure.h"
-#include "join/verify_procedure.h"
-#include "rules/error_text.h"
-#include "split/split_procedure.h"
+#include "core/error_text.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
+#include "core/verify_procedure.h"
 
 #include <cctype>
 #include <exception>

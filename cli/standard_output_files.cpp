@@ -1,6 +1,6 @@
 #include "cli/standard_output_files.h"
 
-#include "rules/failures.h"
+#include "core/failures.h"
 
 namespace vorlith {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/file_system.h"
+#include "core/files/file_system.h"
 
 namespace vorlith {
 

@@ -1,9 +1,9 @@
-#include "join/join_procedure.h"
+#include "core/join_procedure.h"
 
+#include "core/split_procedure.h"
 #include "drive_folders.h"
 #include "recording_window.h"
 #include "small_disk.h"
-#include "split/split_procedure.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

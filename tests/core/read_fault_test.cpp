@@ -5,8 +5,8 @@
 // bytes did not all arrive, so there is neither a line for the broken part nor a "Finished" line.
 // Retry, once the fault is gone, reads again at the same position: the run ends exactly as one
 // without the fault, its output equal to the input.
-#include "join/join_procedure.h"
-#include "split/split_procedure.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
 
 #include "failing_disk.h"
 #include "recording_window.h"

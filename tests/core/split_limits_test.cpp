@@ -1,7 +1,7 @@
 // Splits and joins at the edges of the machine: a disk that fills up, and files past 2 GiB.
-#include "split/split_procedure.h"
+#include "core/split_procedure.h"
 
-#include "join/join_procedure.h"
+#include "core/join_procedure.h"
 
 #include "recording_window.h"
 #include "small_disk.h"

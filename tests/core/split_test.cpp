@@ -1,4 +1,4 @@
-#include "split/split_procedure.h"
+#include "core/split_procedure.h"
 
 #include "drive_folders.h"
 #include "recording_window.h"

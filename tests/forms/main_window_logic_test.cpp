@@ -1,6 +1,6 @@
-#include "shell/main_window_logic.h"
+#include "forms/main_window_logic.h"
 
-#include "shell/start_up_order.h"
+#include "forms/start_up_order.h"
 
 #include <gtest/gtest.h>
 

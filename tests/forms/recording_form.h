@@ -1,9 +1,9 @@
 #pragma once
 
-#include "join/join_window_logic.h"
-#include "rules/names.h"
-#include "rules/work_window_view.h"
-#include "split/split_window_logic.h"
+#include "core/names.h"
+#include "forms/join_window_logic.h"
+#include "forms/split_window_logic.h"
+#include "forms/work_window_view.h"
 
 #include <algorithm>
 #include <deque>

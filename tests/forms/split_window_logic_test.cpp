@@ -1,7 +1,7 @@
-#include "split/split_window_logic.h"
+#include "forms/split_window_logic.h"
 
-#include "core/temp_dir.h"
-#include "forms/recording_form.h"
+#include "tests/core/temp_dir.h"
+#include "tests/forms/recording_form.h"
 
 #include <gtest/gtest.h>
 

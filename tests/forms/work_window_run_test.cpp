@@ -1,8 +1,8 @@
-#include "rules/work_window_run.h"
+#include "forms/work_window_run.h"
 
-#include "forms/recording_form.h"
-#include "join/join_procedure.h"
-#include "split/split_procedure.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
+#include "tests/forms/recording_form.h"
 
 #include <gtest/gtest.h>
 

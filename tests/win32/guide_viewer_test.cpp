@@ -1,10 +1,10 @@
 // The help service of the Windows program: the user guide beside the program, shown by the
 // system's viewer for HTML pages.
-#include "platform/win32/help_system.h"
+#include "win32/help_system.h"
 
-#include "core/temp_dir.h"
-#include "files/win32_text.h"
-#include "win32/window_driver.h"
+#include "core/files/win32_text.h"
+#include "tests/core/temp_dir.h"
+#include "tests/win32/window_driver.h"
 
 #include <gtest/gtest.h>
 

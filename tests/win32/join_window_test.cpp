@@ -1,10 +1,10 @@
 // The join window on Windows, made for real and driven through its controls.
-#include "join/join_window_win32.h"
+#include "win32/join_window.h"
 
-#include "core/temp_dir.h"
 #include "resources/resource_ids.h"
-#include "win32/recording_help.h"
-#include "win32/window_driver.h"
+#include "tests/core/temp_dir.h"
+#include "tests/win32/recording_help.h"
+#include "tests/win32/window_driver.h"
 
 #include <gtest/gtest.h>
 

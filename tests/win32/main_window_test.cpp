@@ -1,16 +1,16 @@
 // The Windows program's shell: start-up, the main window and its menu, the work windows opened
 // from it, help, the error box and the ways the program ends.
-#include "shell/main_window_win32.h"
+#include "win32/main_window.h"
 
-#include "core/temp_dir.h"
-#include "platform/win32/application_settings.h"
-#include "platform/win32/font_faces.h"
-#include "platform/win32/message_loop.h"
 #include "resources/resource_ids.h"
-#include "shell/help_request_win32.h"
-#include "shell/start_up_win32.h"
-#include "win32/recording_help.h"
-#include "win32/window_driver.h"
+#include "tests/core/temp_dir.h"
+#include "tests/win32/recording_help.h"
+#include "tests/win32/window_driver.h"
+#include "win32/application_settings.h"
+#include "win32/font_faces.h"
+#include "win32/help_request.h"
+#include "win32/message_loop.h"
+#include "win32/start_up.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The notice and the failure prompt: the program's own boxes.
-#include "platform/win32/failure_prompt_box.h"
-#include "platform/win32/notice_box.h"
-#include "platform/win32/screen_placement.h"
-#include "win32/window_driver.h"
+#include "tests/win32/window_driver.h"
+#include "win32/failure_prompt_box.h"
+#include "win32/notice_box.h"
+#include "win32/screen_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The split window on Windows, made for real and driven through its controls.
-#include "split/split_window_win32.h"
+#include "win32/split_window.h"
 
-#include "core/temp_dir.h"
-#include "platform/win32/dpi.h"
 #include "resources/resource_ids.h"
-#include "win32/recording_help.h"
-#include "win32/window_driver.h"
+#include "tests/core/temp_dir.h"
+#include "tests/win32/recording_help.h"
+#include "tests/win32/window_driver.h"
+#include "win32/dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "win32/window_driver.h"
+#include "tests/win32/window_driver.h"
 
-#include "files/win32_text.h"
-#include "platform/win32/dpi.h"
-#include "platform/win32/message_loop.h"
+#include "core/files/win32_text.h"
+#include "win32/dpi.h"
+#include "win32/message_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,301 @@
+#include "core/join_procedure.h"
+
+#include "core/block_copier.h"
+#include "core/checked.h"
+#include "core/crc32.h"
+#include "core/failures.h"
+#include "core/guard_texts.h"
+#include "core/set/manifest_file.h"
+#include "core/set/set_check.h"
+
+#include <memory>
+#include <vector>
+
+namespace vorlith {
+
+namespace {
+
+void ask_for_diskette(ProcedureWindow& window, const std::string& part_name, PathStyle style) {
+    if (is_removable(part_name, style))
+        window.notice("Please insert diskette containing file:\r" + part_name +
+                      "\rJust hit OK when last part has been processed.");
+}
+
+// true when the output is named like a member of the set (a part of any number, or the manifest) in
+// the set's folder: writing it would change the set.
+bool output_named_like_the_set(FileSystem& files, const JoinFields& fields, PathStyle style) {
+    if (!is_member_name(file_name_of(fields.output_name, style), fields.part1_name, style))
+        return false;
+    const std::string output_folder = folder_of(fields.output_name, style);
+    const std::string set_folder = folder_of(fields.part1_name, style);
+    if (output_folder == set_folder)
+        return true;
+    const auto a = files.inspect(output_folder.empty() ? "." : output_folder);
+    const auto b = files.inspect(set_folder.empty() ? "." : set_folder);
+    return a && b && a->identity == b->identity;
+}
+
+// What a walk over the parts on disk finds before anything is written: with a manifest, its parts
+// 1 to N; without, those from part 1 up to the first missing number.
+struct SetSurvey {
+    bool output_is_a_part = false;
+    std::int32_t parts = 0;
+    std::int64_t bytes = 0;            // their sizes added up, for progress reports
+    std::vector<std::string> problems; // with a manifest: a line for each part missing or of the wrong size
+};
+
+SetSurvey survey_set(FileSystem& files, const JoinFields& fields, const SetManifest* manifest, PathStyle style) {
+    SetSurvey survey;
+    const auto output = files.inspect(fields.output_name);
+    for (std::int32_t number = 1; number < INT32_MAX; ++number) {
+        if (manifest && static_cast<std::size_t>(number) > manifest->parts.size())
+            break;
+        const std::string name = part_file_name(fields.part1_name, number, style);
+        const auto part = files.inspect(name);
+        if (!part || part->is_folder) {
+            if (!manifest)
+                break;
+            survey.problems.push_back(missing_part_line(number, name));
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(number) - 1;
+        if (manifest && part->size != manifest->parts[index].size)
+            survey.problems.push_back(wrong_size_line(number, name, part->size, manifest->parts[index].size));
+        if (output && output->identity == part->identity)
+            survey.output_is_a_part = true;
+        survey.parts = number;
+        survey.bytes = checked_add(survey.bytes, part->size);
+    }
+    return survey;
+}
+
+// One run of the join, from the moment the output may be created.
+class Join {
+public:
+    Join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style)
+        : window_(window), fields_(fields), files_(files), style_(style),
+          manifest_name_(manifest_file_name(fields.part1_name, style)) {}
+
+    Outcome run();
+
+private:
+    // look_for_manifest: reads the set's manifest when there is one. Returns the outcome that
+    // stops the run (after its line), or nothing to go on.
+    std::optional<Outcome> look_for_manifest();
+    // The parts joined before the manifest turned up must agree with it.
+    std::optional<std::string> check_joined_so_far();
+    // stop_on_check: the run stops on a failed check: its line, and the output, if it created one,
+    // goes.
+    Outcome stop_on_check(const std::string& line);
+    // abandon: the run is given up: the output keeps every byte read for it so far.
+    Outcome abandon();
+    Outcome finish();
+
+    ProcedureWindow& window_;
+    const JoinFields& fields_;
+    FileSystem& files_;
+    PathStyle style_;
+    std::string manifest_name_;
+    std::optional<SetManifest> manifest_;
+    std::unique_ptr<BlockCopier> copier_;
+    std::unique_ptr<File> output_;
+    // On removable media, before the manifest has turned up: size and CRC of each part joined.
+    std::vector<PartRecord> unchecked_;
+    std::int64_t first_size_ = 0; // of part 1
+    std::int64_t total_ = 0;
+    std::uint32_t crc_ = 0;
+    std::optional<std::string> not_joined_;  // a file with a number past the manifest's last part
+    std::optional<std::string> short_part_;  // without a manifest: a part shorter than part 1 ...
+    std::optional<std::string> after_short_; // ... and the part that follows it
+    std::int32_t missing_number_ = 0;        // the number that ended a set without a manifest
+};
+
+std::optional<Outcome> Join::look_for_manifest() {
+    SetManifest manifest;
+    switch (find_manifest(window_, files_, manifest_name_, manifest)) {
+    case ManifestLookup::Absent:
+    case ManifestLookup::Foreign:
+        return std::nullopt;
+    case ManifestLookup::Abandoned:
+        return output_ ? abandon() : Outcome::Abandoned;
+    case ManifestLookup::Damaged:
+        return stop_on_check(damaged_manifest_line(manifest_name_));
+    case ManifestLookup::Found:
+        break;
+    }
+    if (!manifest.finished)
+        return stop_on_check(unfinished_set_line(manifest_name_));
+    manifest_ = std::move(manifest);
+    if (const auto problem = check_joined_so_far())
+        return stop_on_check(*problem);
+    return std::nullopt;
+}
+
+std::optional<std::string> Join::check_joined_so_far() {
+    const std::vector<PartRecord> joined = std::move(unchecked_);
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        const auto number = static_cast<std::int32_t>(i + 1);
+        const std::string name = part_file_name(fields_.part1_name, number, style_);
+        if (i >= manifest_->parts.size())
+            return "Error: Part " + std::to_string(number) + " file is not part of this set: " + name;
+        if (auto problem = part_problem(*manifest_, number, name, joined[i].size, joined[i].crc))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Outcome Join::abandon() {
+    copier_->flush();
+    return Outcome::Abandoned;
+}
+
+Outcome Join::stop_on_check(const std::string& line) {
+    window_.append_line(line);
+    if (output_) {
+        copier_->discard();
+        output_.reset();
+        try {
+            files_.remove(fields_.output_name);
+            window_.append_line("Removed the unfinished output file: " + fields_.output_name);
+        } catch (const std::exception&) {
+            window_.append_line("Error: The unfinished output file could not be removed: " + fields_.output_name);
+        }
+    }
+    return Outcome::Stopped;
+}
+
+Outcome Join::run() {
+    const std::string part1 = part_file_name(fields_.part1_name, 1, style_);
+    const bool removable = is_removable(part1, style_);
+    if (const auto stopped = look_for_manifest())
+        return *stopped;
+
+    // Creating the output empties it: it must not be a part this run is about to read. Off
+    // removable media, every part is there to be looked at first.
+    const SetSurvey survey = survey_set(files_, fields_, manifest_ ? &*manifest_ : nullptr, style_);
+    if (survey.output_is_a_part)
+        return stop_with_line(window_, "Error: Output file is one of the part files.");
+    if (!removable && !survey.problems.empty()) {
+        for (const std::string& line : survey.problems)
+            window_.append_line(line);
+        return Outcome::Stopped;
+    }
+    const std::int64_t expected = manifest_ ? manifest_->input_size : survey.bytes;
+
+    copier_ = std::make_unique<BlockCopier>(window_, expected);
+    if (!guarded<EFCreateError>(window_, kCreateTexts, [&] {
+            output_ = files_.create(fields_.output_name, is_removable(fields_.output_name, style_));
+        }))
+        return Outcome::Abandoned;
+    window_.append_line("Writing file: " + fields_.output_name);
+
+    std::string part_name = part1;
+    for (std::int32_t number = 1;; number = checked_add(number, 1)) {
+        if (number > 1) {
+            part_name = part_file_name(fields_.part1_name, number, style_);
+            ask_for_diskette(window_, part_name, style_);
+            // On removable media the manifest comes with the last part.
+            if (removable && !manifest_)
+                if (const auto stopped = look_for_manifest())
+                    return *stopped;
+        }
+        const std::size_t recorded = manifest_ ? manifest_->parts.size() : 0;
+        if (manifest_ && static_cast<std::size_t>(number) > recorded) {
+            if (files_.exists(part_name))
+                not_joined_ = part_name;
+            break;
+        }
+        // Off removable media the survey has seen which parts are there.
+        const bool exists = removable ? files_.exists(part_name) : number <= survey.parts;
+        if (!exists) {
+            if (manifest_)
+                return stop_on_check(missing_part_line(number, part_name));
+            missing_number_ = number;
+            if (short_part_ && !after_short_)
+                short_part_.reset();
+            break;
+        }
+        if (short_part_ && !after_short_)
+            after_short_ = part_name;
+
+        std::unique_ptr<File> part;
+        if (!guarded<EFOpenError>(window_, kOpenTexts, [&] { part = files_.open_read(part_name); }))
+            return abandon();
+        if (manifest_ && removable) {
+            const std::int64_t size = part->size();
+            const std::int64_t expected_size = manifest_->parts[static_cast<std::size_t>(number) - 1].size;
+            if (size != expected_size) {
+                part.reset();
+                return stop_on_check(wrong_size_line(number, part_name, size, expected_size));
+            }
+        }
+        const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
+        if (copied.end == CopyEnd::Cancelled)
+            return cancelled(window_, fields_.output_name, checked_add(total_, copied.bytes));
+        if (copied.end == CopyEnd::Abandoned)
+            return abandon();
+        part.reset();
+        if (manifest_)
+            if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc))
+                return stop_on_check(*problem);
+
+        window_.append_line("File part: " + part_name + " read (" + std::to_string(k_figure(copied.bytes)) +
+                            " K bytes).");
+        if (removable && !manifest_)
+            unchecked_.push_back({{}, copied.bytes, copied.crc});
+        total_ = checked_add(total_, copied.bytes);
+        crc_ = crc32_combine(crc_, copied.crc, copied.bytes);
+        if (number == 1)
+            first_size_ = copied.bytes;
+        else if (!short_part_ && copied.bytes < first_size_)
+            short_part_ = part_name;
+    }
+    return finish();
+}
+
+Outcome Join::finish() {
+    if (manifest_ && (total_ != manifest_->input_size || crc_ != manifest_->input_crc))
+        return stop_on_check(damaged_manifest_line(manifest_name_));
+    if (!copier_->close_written(*output_))
+        return Outcome::Abandoned;
+    output_.reset();
+    window_.append_line("Output file: " + fields_.output_name + " written (" + std::to_string(k_figure(total_)) +
+                        " K bytes).");
+    if (manifest_) {
+        if (not_joined_)
+            window_.append_line(not_in_set_line(*not_joined_, manifest_->parts.size()));
+        return Outcome::Finished;
+    }
+
+    // Without a manifest, two signs that the set is not whole.
+    bool warned = false;
+    if (const auto higher = first_part_above(files_, fields_.part1_name, missing_number_, style_)) {
+        window_.append_line("Warning: " + *higher + " was not joined: " +
+                            part_file_name(fields_.part1_name, missing_number_, style_) + " is missing before it.");
+        warned = true;
+    }
+    if (short_part_ && after_short_) {
+        window_.append_line("Warning: " + *short_part_ + " is shorter than part 1, yet " + *after_short_ +
+                            " follows it: a part may be incomplete.");
+        warned = true;
+    }
+    return warned ? Outcome::Warned : Outcome::Finished;
+}
+
+} // namespace
+
+Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style) {
+    window.clear_log();
+    if (fields.part1_name.empty() || fields.output_name.empty())
+        return Outcome::Stopped;
+
+    const std::string part_name = part_file_name(fields.part1_name, 1, style);
+    ask_for_diskette(window, part_name, style);
+    if (!files.exists(part_name))
+        return stop_with_line(window, "Error: Part 1 file does not exist.");
+    if (output_named_like_the_set(files, fields, style))
+        return stop_with_line(window, "Error: Output file is one of the part files.");
+    return Join(window, fields, files, style).run();
+}
+
+} // namespace vorlith

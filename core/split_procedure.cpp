@@ -1,0 +1,159 @@
+#include "core/split_procedure.h"
+
+#include "core/block_copier.h"
+#include "core/checked.h"
+#include "core/crc32.h"
+#include "core/failures.h"
+#include "core/guard_texts.h"
+#include "core/int_parse.h"
+#include "core/set/manifest_file.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorlith {
+
+namespace {
+
+// The names of some parts of a set for a line: "NAME", "FIRST to LAST" for consecutive numbers,
+// else "NAME, NAME and NAME".
+std::string names_line(const SplitFields& fields, const std::vector<std::int32_t>& numbers, PathStyle style) {
+    const auto name = [&](std::int32_t number) { return part_file_name(fields.output_name, number, style); };
+    if (numbers.size() == 1)
+        return name(numbers.front());
+    if (numbers.back() - numbers.front() + 1 == static_cast<std::int32_t>(numbers.size()))
+        return name(numbers.front()) + " to " + name(numbers.back());
+    std::string line = name(numbers.front());
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        line += (i + 1 == numbers.size() ? " and " : ", ") + name(numbers[i]);
+    return line;
+}
+
+// After the split's last part, files with the next part numbers may be left from an earlier split
+// into the same name. Those that the replaced manifest listed (same name and size) are leftovers
+// of the set this split has just overwritten and are removed, unless one is this split's input;
+// any others are left as they are. The new manifest keeps the join from taking either.
+void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields& fields, PathStyle style,
+                   std::int32_t last_part, const SetManifest* replaced, const std::optional<FileInfo>& input) {
+    const std::size_t listed = replaced ? replaced->parts.size() : 0;
+    std::vector<std::int32_t> removed, left;
+    for (std::int32_t number = checked_add(last_part, 1);; number = checked_add(number, 1)) {
+        const std::string name = part_file_name(fields.output_name, number, style);
+        const auto info = files.inspect(name);
+        const bool exists = info && !info->is_folder;
+        if (!exists && static_cast<std::size_t>(number) > listed)
+            break;
+        if (!exists)
+            continue;
+        const auto index = static_cast<std::size_t>(number) - 1;
+        bool gone = false;
+        if (index < listed && replaced->parts[index].name == file_name_of(name, style) &&
+            replaced->parts[index].size == info->size && !(input && input->identity == info->identity)) {
+            try {
+                files.remove(name);
+                gone = true;
+            } catch (const std::exception&) {
+                // Kept, and reported with the files that are not part of this set.
+            }
+        }
+        (gone ? removed : left).push_back(number);
+    }
+    if (!removed.empty())
+        window.append_line("Removed " + names_line(fields, removed, style) +
+                           ": left over from the set that this split replaced.");
+    if (!left.empty())
+        window.append_line("Left " + names_line(fields, left, style) + " as " +
+                           (left.size() == 1 ? "it is" : "they are") + ": not part of this set.");
+}
+
+Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
+    const std::int32_t blocks_per_part = parse_int32(fields.blocks_text);
+    const std::optional<FileInfo> input_info = files.inspect(fields.input_name);
+    if (!input_info || input_info->is_folder)
+        return stop_with_line(window, "Error: Input file does not exist.");
+
+    std::unique_ptr<File> input;
+    if (!guarded<EFOpenError>(window, kOpenTexts, [&] { input = files.open_read(fields.input_name); }))
+        return Outcome::Abandoned;
+
+    const std::int64_t input_size = input->size();
+    window.append_line("Copying " + std::to_string(k_figure(input_size)) + " K bytes...");
+
+    BlockCopier copier(window, input_size);
+    // The manifest lies beside the last part. Off removable media, it says from the start that the
+    // set is unfinished, until the split ends: a set whose split never ended is then not joined.
+    const std::string manifest_name = manifest_file_name(fields.output_name, style);
+    const bool removable = is_removable(part_file_name(fields.output_name, 1, style), style);
+    SetManifest replaced, manifest;
+    bool has_replaced = false;
+    if (!removable) {
+        has_replaced = read_manifest_quietly(files, manifest_name, replaced);
+        SetManifest unfinished;
+        unfinished.finished = false;
+        if (!write_manifest(window, files, copier, manifest_name, unfinished, false))
+            return Outcome::Abandoned;
+    }
+
+    std::int32_t part_number = 1;
+    std::string part_name = fields.output_name;
+    std::int64_t total = 0;
+    for (;;) {
+        part_name = part_file_name(part_name, part_number, style);
+        if (removable)
+            window.notice("Please insert destination diskette for file:\r" + part_name);
+
+        std::unique_ptr<File> part;
+        if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create(part_name, removable); }))
+            return Outcome::Abandoned;
+        part_number = checked_add(part_number, 1);
+
+        const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
+        // A part whose bytes did not all arrive is never reported as written; an abandoned one is
+        // closed without a second question.
+        if (copied.end == CopyEnd::Cancelled)
+            return cancelled(window, part_name, copied.bytes);
+        if (copied.end == CopyEnd::Abandoned || !copier.close_written(*part))
+            return Outcome::Abandoned;
+
+        window.append_line("File: " + part_name + " written (" + std::to_string(block_count(copied.bytes)) +
+                           " K bytes written)");
+        manifest.parts.push_back({file_name_of(part_name, style), copied.bytes, copied.crc});
+        manifest.input_crc = crc32_combine(manifest.input_crc, copied.crc, copied.bytes);
+        total = checked_add(total, copied.bytes);
+        if (copied.end == CopyEnd::PartFull)
+            continue;
+
+        input.reset();
+        window.append_line("Finished! Total of " + std::to_string(k_figure(total)) + " K bytes written.");
+        break;
+    }
+
+    manifest.input_name = file_name_of(fields.input_name, style);
+    manifest.input_size = total;
+    manifest.blocks_per_part = blocks_per_part;
+    if (removable)
+        has_replaced = read_manifest_quietly(files, manifest_name, replaced);
+    if (!write_manifest(window, files, copier, manifest_name, manifest, removable))
+        return Outcome::Abandoned;
+    window.append_line("Manifest: " + manifest_name + " written (" + std::to_string(manifest.parts.size()) +
+                       (manifest.parts.size() == 1 ? " part)." : " parts)."));
+    tidy_up_after(window, files, fields, style, part_number - 1, has_replaced ? &replaced : nullptr, input_info);
+    return Outcome::Finished;
+}
+
+} // namespace
+
+Outcome run_split(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
+    window.clear_log();
+    if (fields.output_name.empty())
+        return stop_with_line(window, "Error: you have not specified an output filename.");
+    try {
+        return split_checked(window, fields, files, style);
+    } catch (const std::exception&) {
+        // Whatever no guard handled; the files are closed by now.
+        return stop_with_line(window, "Error: Number of blocks not valid.");
+    }
+}
+
+} // namespace vorlith

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "forms/work_window_view.h"
+
+#include <optional>
+#include <string>
+
+namespace vorlith {
+
+// The join window's edit fields.
+enum class JoinField { Part1filename, output_filename, extension };
+using JoinWindowView = FieldsView<JoinField>;
+
+// What the join window does, apart from drawing: Browse fills the part-1 field, leaving the part-1
+// field or the extension button derives the output name by the extension rule, "Join Files" runs
+// the join on the part-1 and output field texts, the menu closes the window or asks for help. It
+// holds nothing between events: the fields are the window's whole state.
+class JoinWindowLogic {
+public:
+    JoinWindowLogic(JoinWindowView& fields, WorkWindowView& window) : fields_(fields), window_(window) {}
+
+    void browse_buttonClick();
+    void Part1filenameExit();
+    void Join_buttonClick();
+    void MainMenu1Click();
+    void Help1Click();
+    void change_extension_buttonClick();
+
+private:
+    std::optional<std::string> take_extension();
+    void set_output_name(const std::string& name, const std::string& extension);
+
+    JoinWindowView& fields_;
+    WorkWindowView& window_;
+};
+
+} // namespace vorlith
