@@ -44,6 +44,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 cd "$work"
 
 # times NAME COMMAND...: runs COMMAND once with clean outputs and a quiet disk and adds its wall
