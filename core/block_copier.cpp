@@ -13,11 +13,11 @@ namespace vorlith {
 
 namespace {
 
-// Lent bytes are taken in stretches that stay in the processor's cache from the CRC to the write.
-constexpr std::size_t kLentStretch = std::size_t{256} << 10;
 // At the end of a copy, fewer bytes than this wait in the buffer for the next one; more are
 // written at once, so that a large part's failure is met with that part.
 constexpr std::size_t kWaitBelow = std::size_t{64} << 10;
+// Progress is reported after each MiB moved (and at the end of each copy), not after each buffer.
+constexpr std::size_t kProgressStep = std::size_t{1} << 20;
 
 } // namespace
 
@@ -28,7 +28,7 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
     const std::int64_t byte_limit = block_limit > 0 ? std::int64_t{block_limit} * kBlockSize : 0;
     CopyResult result;
     for (;;) {
-        std::size_t wanted = buffer_.size();
+        std::size_t wanted = kProgressStep;
         if (byte_limit > 0)
             wanted = static_cast<std::size_t>(std::min<std::int64_t>(wanted, byte_limit - result.bytes));
 
@@ -55,24 +55,6 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
 
 std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t wanted, std::uint32_t& crc) {
     std::size_t moved = 0;
-    // Bytes that the source lends are taken and written a stretch at a time, while the cache still
-    // holds them; a file that lends nothing (more) is read into the buffer.
-    bool lending = true;
-    while (lending && moved < wanted) {
-        std::optional<std::string_view> lent;
-        const bool read_ok = guarded<EFilerError>(window_, kReadTexts,
-                                                  [&] { lent = from.lend(std::min(kLentStretch, wanted - moved)); });
-        if (!read_ok)
-            return std::nullopt;
-        if (!lent)
-            lending = false;
-        else {
-            crc = crc32_update(crc, lent->data(), lent->size());
-            if (!flush() || !write_all(to, *lent))
-                return std::nullopt;
-            moved += lent->size();
-        }
-    }
     while (moved < wanted) {
         if (pending_to_ != &to && !flush())
             return std::nullopt;

@@ -26,13 +26,15 @@ struct CopyResult {
 };
 
 // The block loop that the split and the join share, with its guards. One buffer serves the whole run; it
-// holds many whole blocks, so a run costs a few system calls per MiB. Every byte moved passes
-// through the program once, and its CRC is taken on the way, while it is in the cache. Bytes read
-// into the buffer are written when it is full, when another file is written, or at flush() or
-// close_written(), so that many small parts joined cost one write per buffer, not one each.
+// holds many whole blocks, so a run costs a few system calls per MiB. Every byte moved is read into
+// the buffer, taken into the CRC and written from it while it is still in the processor's cache.
+// Bytes read into the buffer are written when it is full, when another file is written, or at
+// flush() or close_written(), so that many small parts joined cost one write per buffer, not one each.
 class BlockCopier {
 public:
-    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+    // Small enough to stay in a core's own cache from the read through the CRC to the write, large
+    // enough that the system calls cost little; larger buffers measured slower.
+    static constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 
     // `bytes_expected`: what the run expects to move in all, for progress reports (0: unknown).
     BlockCopier(ProcedureWindow& window, std::int64_t bytes_expected);

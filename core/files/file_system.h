@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vorlith {
@@ -22,12 +21,6 @@ public:
     // write: stores at least one of the `size` (> 0) bytes of `data` at the current position and
     // returns how many; a caller continues a short write. EFilerError when nothing can be stored.
     virtual std::size_t write(const char* data, std::size_t size) = 0;
-    // lend: up to `size` (> 0) of the next bytes in the system's own memory, without a copy, as a
-    // read would give them, moving the position past them; a view that stays valid until the next
-    // call on this file. Nothing when the file cannot lend them: at its end, for a file that is not
-    // a large regular file, or when the system fails to bring them in. From then on the caller uses
-    // read(), which goes on at the same position and meets the failure itself.
-    virtual std::optional<std::string_view> lend(std::size_t /*size*/) { return std::nullopt; }
     // size: the file's length in bytes.
     virtual std::int64_t size() = 0;
     // close: flushes what the system still holds (to the device itself for files created with

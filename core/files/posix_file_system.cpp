@@ -11,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,23 +31,17 @@ bool lock_exclusively(int fd) {
     return rc == 0;
 }
 
-// Files read from at least this long lend their bytes from a mapping; shorter ones are read.
-constexpr std::int64_t kLendFrom = std::int64_t{1} << 20;
-// How much of a lending file is mapped at a time, so that memory stays flat.
-constexpr std::int64_t kMappedWindow = std::int64_t{4} << 20;
+// Files read from at least this long are announced as read in sequence.
+constexpr std::int64_t kReadAheadFrom = std::int64_t{1} << 20;
 
 class PosixFile final : public File {
 public:
     PosixFile(int fd, std::string name, bool flush_to_device)
         : fd_(fd), name_(std::move(name)), flush_to_device_(flush_to_device) {}
     int fd() const { return fd_; }
-    // A regular file opened for reading with this many bytes: large ones lend them (see lend()).
-    void set_regular_size(std::int64_t size) {
-        size_at_open_ = size;
-        lend_limit_ = size >= kLendFrom ? size : 0;
-    }
+    // A regular file opened for reading with this many bytes.
+    void set_regular_size(std::int64_t size) { size_at_open_ = size; }
     ~PosixFile() override {
-        unmap();
         if (fd_ >= 0)
             ::close(fd_);
     }
@@ -56,8 +49,6 @@ public:
     PosixFile& operator=(const PosixFile&) = delete;
 
     std::size_t read(char* buffer, std::size_t size) override {
-        if (lend_limit_ > 0)
-            stop_lending();
         if (ended_)
             return 0;
         for (;;) {
@@ -87,42 +78,6 @@ public:
         }
     }
 
-    // The bytes pass through the program once, from the page cache to the caller's writes, instead
-    // of being copied into a buffer first. Each stretch is brought in before it is lent, so that a
-    // failing disk shows as an error of the system call here instead of a signal on first touch;
-    // the caller's read() then meets it at the same position and reports it.
-    std::optional<std::string_view> lend(std::size_t size) override {
-        if (position_ >= lend_limit_) {
-            stop_lending();
-            return std::nullopt;
-        }
-        if (!mapped_ || position_ < window_start_ || position_ >= window_start_ + window_size_) {
-            unmap();
-            window_start_ = position_ / kMappedWindow * kMappedWindow;
-            window_size_ = std::min(kMappedWindow, lend_limit_ - window_start_);
-            void* at =
-                ::mmap(nullptr, static_cast<std::size_t>(window_size_), PROT_READ, MAP_SHARED, fd_, window_start_);
-            if (at == MAP_FAILED) {
-                stop_lending();
-                return std::nullopt;
-            }
-            mapped_ = static_cast<char*>(at);
-            ::madvise(mapped_, static_cast<std::size_t>(window_size_), MADV_SEQUENTIAL);
-        }
-        const std::int64_t offset = position_ - window_start_;
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size, window_size_ - offset));
-        // The system takes whole pages: from the one that holds the first byte lent.
-        static const std::int64_t page = ::sysconf(_SC_PAGESIZE);
-        const std::int64_t page_start = offset / page * page;
-        if (::madvise(mapped_ + page_start, count + static_cast<std::size_t>(offset - page_start),
-                      MADV_POPULATE_READ) != 0) {
-            stop_lending();
-            return std::nullopt;
-        }
-        position_ += static_cast<std::int64_t>(count);
-        return std::string_view(mapped_ + offset, count);
-    }
-
     std::int64_t size() override {
         struct stat st {};
         if (::fstat(fd_, &st) != 0)
@@ -131,7 +86,6 @@ public:
     }
 
     void close() override {
-        unmap();
         const int fd = fd_;
         fd_ = -1;
         // Files that cannot be synced (pipes, terminals) have nothing to flush.
@@ -144,29 +98,12 @@ public:
     }
 
 private:
-    void unmap() {
-        if (mapped_)
-            ::munmap(mapped_, static_cast<std::size_t>(window_size_));
-        mapped_ = nullptr;
-    }
-    // read() takes over where the lent bytes end.
-    void stop_lending() {
-        unmap();
-        if (lend_limit_ > 0 && ::lseek(fd_, position_, SEEK_SET) < 0)
-            throw EFilerError(reason("Cannot read", name_, errno));
-        lend_limit_ = 0;
-    }
-
     int fd_;
     std::string name_;
     bool flush_to_device_;
     std::int64_t size_at_open_ = -1; // of a regular file opened for reading; -1 for any other
-    std::int64_t lend_limit_ = 0;    // lent bytes end here; 0: the file does not lend
-    std::int64_t position_ = 0;      // of the next byte to lend or read
+    std::int64_t position_ = 0;      // of the next byte to read
     bool ended_ = false;
-    char* mapped_ = nullptr;
-    std::int64_t window_start_ = 0;
-    std::int64_t window_size_ = 0;
 };
 
 // A write to a pipe whose reader has gone then fails with EPIPE, which the write reports, instead
@@ -200,8 +137,13 @@ public:
             throw EFOpenError(reason("Cannot open file", name, EISDIR));
         if (!lock_exclusively(file->fd()))
             throw EFOpenError(reason("Cannot open file", name, errno));
-        if (S_ISREG(st.st_mode))
+        if (S_ISREG(st.st_mode)) {
             file->set_regular_size(st.st_size);
+            // Read once from start to end, so the system may read further ahead; a small file is
+            // read at once and spared the call.
+            if (st.st_size >= kReadAheadFrom)
+                ::posix_fadvise(file->fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        }
         return file;
     }
 
