@@ -105,7 +105,7 @@ TEST(SplitWindowLogic, ChopFileAsksTheFailurePromptWithTheSplitWindowsSuffix) {
     SplitForm form;
     form.view.texts[SplitField::Input_filename] = dir / "small.bin";
     form.view.texts[SplitField::Output_filename] = dir / "missing folder" + native_name("/small");
-    form.view.answers = {PromptAnswer::Retry, PromptAnswer::Abort};
+    form.view.answers = {RetryChoice::Retry, RetryChoice::Abort};
 
     form.logic.start_split();
 
