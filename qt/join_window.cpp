@@ -13,14 +13,14 @@ JoinWindow::JoinWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help
       open_dialog_(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
       services_(*this, *ui->Status_Memo, *open_dialog_, help), logic_(*this, services_) {
     keep_outer_size(*this);
-    connect(ui->Join_button, &QPushButton::clicked, this, &JoinWindow::start_join);
-    connect(ui->browse_button, &QPushButton::clicked, this, &JoinWindow::browse_for_first_part);
-    connect(ui->change_extension_button, &QPushButton::clicked, this, &JoinWindow::change_extension);
+    connect(ui->Join_button, &QPushButton::clicked, this, [this] { logic_.start_join(); });
+    connect(ui->browse_button, &QPushButton::clicked, this, [this] { logic_.browse_for_first_part(); });
+    connect(ui->change_extension_button, &QPushButton::clicked, this, [this] { logic_.change_extension(); });
     // The Cancel button's modal result: it closes the window, as the close box does.
     connect(ui->Cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->MainMain1, &QAction::triggered, this, &JoinWindow::close_window);
-    connect(ui->Help1, &QAction::triggered, this, &JoinWindow::show_help);
-    connect(new ExitEvent(ui->Part1filename), &ExitEvent::exited, this, &JoinWindow::suggest_output_name);
+    connect(ui->MainMain1, &QAction::triggered, this, [this] { logic_.close_window(); });
+    connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
+    connect(new ExitEvent(ui->Part1filename), &ExitEvent::exited, this, [this] { logic_.suggest_output_name(); });
     // The layout stores the tab order as a ring; where the ring starts, the focus starts.
     ui->browse_button->setFocus();
 }
@@ -45,30 +45,6 @@ std::string JoinWindow::text(JoinField field) const {
 
 void JoinWindow::set_text(JoinField field, const std::string& text) {
     this->field(field)->setText(QString::fromStdString(text));
-}
-
-void JoinWindow::browse_for_first_part() {
-    logic_.browse_for_first_part();
-}
-
-void JoinWindow::suggest_output_name() {
-    logic_.suggest_output_name();
-}
-
-void JoinWindow::start_join() {
-    logic_.start_join();
-}
-
-void JoinWindow::close_window() {
-    logic_.close_window();
-}
-
-void JoinWindow::show_help() {
-    logic_.show_help();
-}
-
-void JoinWindow::change_extension() {
-    logic_.change_extension();
 }
 
 } // namespace vorlith

@@ -20,9 +20,9 @@ namespace vorlith {
 
 // The join window: the user names the first part of a set and the file to rebuild, starts the
 // join and follows it in the status log, which is also theirs to type notes into. Its layout is
-// resources/join_window.ui; what it does lives in JoinWindowLogic, which this window serves with
-// its fields and its services. It holds no state of its own beyond its controls, so every opening
-// starts afresh.
+// resources/join_window.ui; what it does lives in JoinWindowLogic, whose handlers its controls and
+// menu items call, and which this window serves with its fields and its services. It holds no
+// state of its own beyond its controls, so every opening starts afresh.
 class JoinWindow final : public QMainWindow, public JoinWindowView {
     Q_OBJECT
 public:
@@ -32,13 +32,6 @@ public:
 
     std::string text(JoinField field) const override;
     void set_text(JoinField field, const std::string& text) override;
-
-    void browse_for_first_part();
-    void suggest_output_name();
-    void start_join();
-    void close_window();
-    void show_help();
-    void change_extension();
 
 private:
     QLineEdit* field(JoinField field) const;

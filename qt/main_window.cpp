@@ -42,10 +42,10 @@ void paint_with(QWidget& widget, const QColor& colour) {
 MainWindow::MainWindow(HelpSystem& help) : ui(std::make_unique<Ui::MainWindow>()), help_(help) {
     ui->setupUi(this);
     keep_outer_size(*this);
-    connect(ui->ChopaFile1, &QAction::triggered, this, &MainWindow::open_split_window);
-    connect(ui->JoinFiles1, &QAction::triggered, this, &MainWindow::open_join_window);
-    connect(ui->Quit1, &QAction::triggered, this, &MainWindow::quit_program);
-    connect(ui->Help1, &QAction::triggered, this, &MainWindow::show_help);
+    connect(ui->ChopaFile1, &QAction::triggered, this, [this] { logic_.open_split_window(); });
+    connect(ui->JoinFiles1, &QAction::triggered, this, [this] { logic_.open_join_window(); });
+    connect(ui->Quit1, &QAction::triggered, this, [this] { logic_.quit_program(); });
+    connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
     installEventFilter(new EndOnClose(this));
     paint_in_scroll_bar_colour();
 }
@@ -71,22 +71,6 @@ void MainWindow::quit() {
 
 void MainWindow::open_help(const std::string& topic) {
     open_help_at_topic(QString::fromStdString(topic), help_);
-}
-
-void MainWindow::open_split_window() {
-    logic_.open_split_window();
-}
-
-void MainWindow::open_join_window() {
-    logic_.open_join_window();
-}
-
-void MainWindow::quit_program() {
-    logic_.quit_program();
-}
-
-void MainWindow::show_help() {
-    logic_.show_help();
 }
 
 } // namespace vorlith

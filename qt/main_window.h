@@ -16,8 +16,8 @@ namespace vorlith {
 
 // The main window: the banner and the menu bar from which the split and join windows are opened,
 // one at a time and modally, and the program is ended. Its layout is resources/main_window.ui;
-// what its menu does lives in MainWindowLogic, which this window serves. Closing it ends the
-// program.
+// what its menu does lives in MainWindowLogic, whose handlers its menu items call, and which this
+// window serves. Closing it ends the program.
 class MainWindow final : public QMainWindow, public MainWindowView {
     Q_OBJECT
 public:
@@ -27,11 +27,6 @@ public:
     void open_modally(WorkWindow which) override;
     void quit() override;
     void open_help(const std::string& topic) override;
-
-    void open_split_window();
-    void open_join_window();
-    void quit_program();
-    void show_help();
 
 private:
     // The window's background and the banner's, in the system's scroll bar colour.

@@ -13,13 +13,13 @@ SplitWindow::SplitWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& he
       open_dialog_(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
       services_(*this, *ui->Status_memo, *open_dialog_, help), logic_(*this, services_) {
     keep_outer_size(*this);
-    connect(ui->Start, &QPushButton::clicked, this, &SplitWindow::start_split);
-    connect(ui->Browse, &QPushButton::clicked, this, &SplitWindow::browse_for_input);
+    connect(ui->Start, &QPushButton::clicked, this, [this] { logic_.start_split(); });
+    connect(ui->Browse, &QPushButton::clicked, this, [this] { logic_.browse_for_input(); });
     // The Cancel button's modal result: it closes the window, as the close box does.
     connect(ui->cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->MainMenu2, &QAction::triggered, this, &SplitWindow::close_window);
-    connect(ui->Help1, &QAction::triggered, this, &SplitWindow::show_help);
-    connect(new ExitEvent(ui->Input_filename), &ExitEvent::exited, this, &SplitWindow::suggest_output_name);
+    connect(ui->MainMenu2, &QAction::triggered, this, [this] { logic_.close_window(); });
+    connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
+    connect(new ExitEvent(ui->Input_filename), &ExitEvent::exited, this, [this] { logic_.suggest_output_name(); });
     // The layout stores the tab order as a ring; where the ring starts, the focus starts.
     ui->Browse->setFocus();
 }
@@ -44,26 +44,6 @@ std::string SplitWindow::text(SplitField field) const {
 
 void SplitWindow::set_text(SplitField field, const std::string& text) {
     this->field(field)->setText(QString::fromStdString(text));
-}
-
-void SplitWindow::start_split() {
-    logic_.start_split();
-}
-
-void SplitWindow::show_help() {
-    logic_.show_help();
-}
-
-void SplitWindow::browse_for_input() {
-    logic_.browse_for_input();
-}
-
-void SplitWindow::suggest_output_name() {
-    logic_.suggest_output_name();
-}
-
-void SplitWindow::close_window() {
-    logic_.close_window();
 }
 
 } // namespace vorlith

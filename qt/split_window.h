@@ -20,8 +20,9 @@ namespace vorlith {
 
 // The split window: the user names the file to cut, the base name of its parts and the part size,
 // starts the split and follows it in the status log. Its layout is resources/split_window.ui; what
-// it does lives in SplitWindowLogic, which this window serves with its fields and its services. It
-// holds no state of its own beyond its controls, so every opening starts afresh.
+// it does lives in SplitWindowLogic, whose handlers its controls and menu items call, and which this
+// window serves with its fields and its services. It holds no state of its own beyond its controls,
+// so every opening starts afresh.
 class SplitWindow final : public QMainWindow, public SplitWindowView {
     Q_OBJECT
 public:
@@ -31,12 +32,6 @@ public:
 
     std::string text(SplitField field) const override;
     void set_text(SplitField field, const std::string& text) override;
-
-    void start_split();
-    void show_help();
-    void browse_for_input();
-    void suggest_output_name();
-    void close_window();
 
 private:
     QLineEdit* field(SplitField field) const;
