@@ -16,14 +16,11 @@ struct GuardTexts {
 
 // ask_about_failure: shows the failure prompt for `failure` with texts.named (a failure of class
 // Named) or texts.other (anything else) and gives back the answer. The window hears the failure's
-// own message first, as its reason; the prompt itself never shows it. An answer the prompt did not
-// set counts as Cancel, so no earlier answer is ever acted on again.
+// own message first, as its reason; the prompt itself never shows it.
 template <class Named>
 RetryChoice ask_about_failure(ProcedureWindow& window, const GuardTexts& texts, const std::exception& failure) {
     window.failure_reason(failure.what());
-    RetryChoice choice = RetryChoice::Cancel;
-    window.Handle_IOError(dynamic_cast<const Named*>(&failure) ? texts.named : texts.other, choice);
-    return choice;
+    return window.failure_prompt(dynamic_cast<const Named*>(&failure) ? texts.named : texts.other);
 }
 
 // guarded: runs `operation` until it succeeds or the user gives it up. When it raises, the window's

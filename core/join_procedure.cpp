@@ -91,11 +91,32 @@ private:
     Outcome abandon();
     Outcome finish();
 
+    // What one part's turn gives: the run's outcome when it stops there, or whether the set ended
+    // (the join then finishes) or the next part follows.
+    struct Turn {
+        std::optional<Outcome> stop;
+        bool set_ended = false;
+    };
+    // The steps of a run: the set looked over before anything is written, the output created,
+    // then each part in turn, numbered from 1.
+    std::optional<Outcome> survey();
+    std::optional<Outcome> create_output();
+    Turn join_part(std::int32_t number);
+    std::optional<Outcome> copy_part(std::int32_t number, const std::string& part_name);
+    // wrong_size: on removable media with a manifest, the line for a part whose size is not the
+    // manifest's; nothing otherwise.
+    std::optional<std::string> wrong_size(std::int32_t number, const std::string& part_name, File& part);
+    // record: a part joined, for the figures of the whole and the checks after the last part.
+    void record(std::int32_t number, const std::string& part_name, const CopyResult& copied);
+
     ProcedureWindow& window_;
     const JoinFields& fields_;
     FileSystem& files_;
     PathStyle style_;
     std::string manifest_name_;
+    bool removable_ = false; // part 1 is on removable media: the parts come one at a time
+    std::int32_t surveyed_parts_ = 0;
+    std::int64_t expected_ = 0; // bytes the run expects to read
     std::optional<SetManifest> manifest_;
     std::unique_ptr<BlockCopier> copier_;
     std::unique_ptr<File> output_;
@@ -171,92 +192,120 @@ Outcome Join::stop_on_check(const std::string& line) {
 }
 
 Outcome Join::run() {
-    const std::string part1 = part_file_name(fields_.part1_name, 1, style_);
-    const bool removable = is_removable(part1, style_);
+    removable_ = is_removable(part_file_name(fields_.part1_name, 1, style_), style_);
     if (const auto stopped = look_for_manifest())
         return *stopped;
+    if (const auto stopped = survey())
+        return *stopped;
+    if (const auto stopped = create_output())
+        return *stopped;
+    for (std::int32_t number = 1;; number = checked_add(number, 1)) {
+        const Turn turn = join_part(number);
+        if (turn.stop)
+            return *turn.stop;
+        if (turn.set_ended)
+            return finish();
+    }
+}
 
+std::optional<Outcome> Join::survey() {
     // Creating the output empties it: it must not be a part this run is about to read. Off
     // removable media, every part is there to be looked at first.
     const SetSurvey survey = survey_set(files_, fields_, manifest_ ? &*manifest_ : nullptr, style_);
     if (survey.output_is_a_part)
         return stop_with_line(window_, "Error: Output file is one of the part files.");
-    if (!removable && !survey.problems.empty()) {
+    if (!removable_ && !survey.problems.empty()) {
         for (const std::string& line : survey.problems)
             window_.append_line(line);
         return Outcome::Stopped;
     }
-    const std::int64_t expected = manifest_ ? manifest_->input_size : survey.bytes;
+    surveyed_parts_ = survey.parts;
+    expected_ = manifest_ ? manifest_->input_size : survey.bytes;
+    return std::nullopt;
+}
 
-    copier_ = std::make_unique<BlockCopier>(window_, expected);
+std::optional<Outcome> Join::create_output() {
+    copier_ = std::make_unique<BlockCopier>(window_, expected_);
     if (!guarded<EFCreateError>(window_, kCreateTexts, [&] {
             output_ = files_.create(fields_.output_name, is_removable(fields_.output_name, style_));
         }))
         return Outcome::Abandoned;
     window_.append_line("Writing file: " + fields_.output_name);
+    return std::nullopt;
+}
 
-    std::string part_name = part1;
-    for (std::int32_t number = 1;; number = checked_add(number, 1)) {
-        if (number > 1) {
-            part_name = part_file_name(fields_.part1_name, number, style_);
-            ask_for_diskette(window_, part_name, style_);
-            // On removable media the manifest comes with the last part.
-            if (removable && !manifest_)
-                if (const auto stopped = look_for_manifest())
-                    return *stopped;
-        }
-        const std::size_t recorded = manifest_ ? manifest_->parts.size() : 0;
-        if (manifest_ && static_cast<std::size_t>(number) > recorded) {
-            if (files_.exists(part_name))
-                not_joined_ = part_name;
-            break;
-        }
-        // Off removable media the survey has seen which parts are there.
-        const bool exists = removable ? files_.exists(part_name) : number <= survey.parts;
-        if (!exists) {
-            if (manifest_)
-                return stop_on_check(missing_part_line(number, part_name));
-            missing_number_ = number;
-            if (short_part_ && !after_short_)
-                short_part_.reset();
-            break;
-        }
-        if (short_part_ && !after_short_)
-            after_short_ = part_name;
-
-        std::unique_ptr<File> part;
-        if (!guarded<EFOpenError>(window_, kOpenTexts, [&] { part = files_.open_read(part_name); }))
-            return abandon();
-        if (manifest_ && removable) {
-            const std::int64_t size = part->size();
-            const std::int64_t expected_size = manifest_->parts[static_cast<std::size_t>(number) - 1].size;
-            if (size != expected_size) {
-                part.reset();
-                return stop_on_check(wrong_size_line(number, part_name, size, expected_size));
-            }
-        }
-        const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
-        if (copied.end == CopyEnd::Cancelled)
-            return cancelled(window_, fields_.output_name, checked_add(total_, copied.bytes));
-        if (copied.end == CopyEnd::Abandoned)
-            return abandon();
-        part.reset();
-        if (manifest_)
-            if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc))
-                return stop_on_check(*problem);
-
-        window_.append_line("File part: " + part_name + " read (" + std::to_string(k_figure(copied.bytes)) +
-                            " K bytes).");
-        if (removable && !manifest_)
-            unchecked_.push_back({{}, copied.bytes, copied.crc});
-        total_ = checked_add(total_, copied.bytes);
-        crc_ = crc32_combine(crc_, copied.crc, copied.bytes);
-        if (number == 1)
-            first_size_ = copied.bytes;
-        else if (!short_part_ && copied.bytes < first_size_)
-            short_part_ = part_name;
+Join::Turn Join::join_part(std::int32_t number) {
+    const std::string part_name = part_file_name(fields_.part1_name, number, style_);
+    if (number > 1) {
+        ask_for_diskette(window_, part_name, style_);
+        // On removable media the manifest comes with the last part.
+        if (removable_ && !manifest_)
+            if (const auto stopped = look_for_manifest())
+                return {stopped};
     }
-    return finish();
+    if (manifest_ && static_cast<std::size_t>(number) > manifest_->parts.size()) {
+        if (files_.exists(part_name))
+            not_joined_ = part_name;
+        return {std::nullopt, true};
+    }
+    // Off removable media the survey has seen which parts are there.
+    const bool exists = removable_ ? files_.exists(part_name) : number <= surveyed_parts_;
+    if (!exists) {
+        if (manifest_)
+            return {stop_on_check(missing_part_line(number, part_name))};
+        missing_number_ = number;
+        if (short_part_ && !after_short_)
+            short_part_.reset();
+        return {std::nullopt, true};
+    }
+    if (short_part_ && !after_short_)
+        after_short_ = part_name;
+    return {copy_part(number, part_name)};
+}
+
+std::optional<Outcome> Join::copy_part(std::int32_t number, const std::string& part_name) {
+    std::unique_ptr<File> part;
+    if (!guarded<EFOpenError>(window_, kOpenTexts, [&] { part = files_.open_read(part_name); }))
+        return abandon();
+    if (const auto problem = wrong_size(number, part_name, *part)) {
+        part.reset();
+        return stop_on_check(*problem);
+    }
+    const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
+    if (copied.end == CopyEnd::Cancelled)
+        return cancelled(window_, fields_.output_name, checked_add(total_, copied.bytes));
+    if (copied.end == CopyEnd::Abandoned)
+        return abandon();
+    part.reset();
+    if (manifest_)
+        if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc))
+            return stop_on_check(*problem);
+
+    window_.append_line("File part: " + part_name + " read (" + std::to_string(k_figure(copied.bytes)) + " K bytes).");
+    record(number, part_name, copied);
+    return std::nullopt;
+}
+
+std::optional<std::string> Join::wrong_size(std::int32_t number, const std::string& part_name, File& part) {
+    // Off removable media the survey has checked the sizes already.
+    if (!manifest_ || !removable_)
+        return std::nullopt;
+    const std::int64_t size = part.size();
+    const std::int64_t expected_size = manifest_->parts[static_cast<std::size_t>(number) - 1].size;
+    if (size == expected_size)
+        return std::nullopt;
+    return wrong_size_line(number, part_name, size, expected_size);
+}
+
+void Join::record(std::int32_t number, const std::string& part_name, const CopyResult& copied) {
+    if (removable_ && !manifest_)
+        unchecked_.push_back({{}, copied.bytes, copied.crc});
+    total_ = checked_add(total_, copied.bytes);
+    crc_ = crc32_combine(crc_, copied.crc, copied.bytes);
+    if (number == 1)
+        first_size_ = copied.bytes;
+    else if (!short_part_ && copied.bytes < first_size_)
+        short_part_ = part_name;
 }
 
 Outcome Join::finish() {

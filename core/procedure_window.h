@@ -5,7 +5,8 @@
 
 namespace vorlith {
 
-// The user's answer to a failure prompt. The numbers are part of the protocol.
+// The user's answer to a failure prompt, from every window that asks it. The numbers are part of
+// the protocol.
 enum class RetryChoice : std::uint8_t { Abort = 0, Retry = 1, Cancel = 2 };
 
 // Where a long transfer stands, reported after every transfer.
@@ -30,8 +31,8 @@ public:
     // return ("\r") in the text starts a new line.
     virtual void notice(const std::string& text) = 0;
     // The failure prompt: shows `failure_text` followed by the window's own suffix, with Cancel,
-    // Abort and Retry, and sets `choice` from the answer.
-    virtual void Handle_IOError(const std::string& failure_text, RetryChoice& choice) = 0;
+    // Abort and Retry, and gives the answer. A prompt that ends without one answers Cancel.
+    virtual RetryChoice failure_prompt(const std::string& failure_text) = 0;
     // The system's own message for the failure that the next prompt is about ("Cannot create file
     // x: Permission denied"). The windows keep to the prompt's text and ignore it.
     virtual void failure_reason(const std::string& /*reason*/) {}

@@ -67,6 +67,81 @@ void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields
                            (left.size() == 1 ? "it is" : "they are") + ": not part of this set.");
 }
 
+// The set as a run writes it: its manifest, where that lies, and the manifest it replaces.
+struct SetBeingWritten {
+    std::string manifest_name;
+    bool removable = false; // the parts go to removable media, one diskette each
+    SetManifest manifest;
+    SetManifest replaced; // when has_replaced: the manifest of a set that this split writes over
+    bool has_replaced = false;
+};
+
+// mark_unfinished: the manifest lies beside the last part. Off removable media, it says from the
+// start that the set is unfinished, until the split ends: a set whose split never ended is then not
+// joined. False when the user gave the run up.
+bool mark_unfinished(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, SetBeingWritten& set) {
+    if (set.removable)
+        return true;
+    set.has_replaced = read_manifest_quietly(files, set.manifest_name, set.replaced);
+    SetManifest unfinished;
+    unfinished.finished = false;
+    return write_manifest(window, files, copier, set.manifest_name, unfinished, false);
+}
+
+// write_parts: cuts `input` into parts of `blocks_per_part` blocks named after the output field,
+// each reported and recorded in the set's manifest, and closes the input after the last. Gives the
+// outcome that stops the run, or nothing once every part is written.
+std::optional<Outcome> write_parts(ProcedureWindow& window, const SplitFields& fields, FileSystem& files,
+                                   PathStyle style, BlockCopier& copier, std::unique_ptr<File>& input,
+                                   std::int32_t blocks_per_part, SetBeingWritten& set) {
+    std::string part_name = fields.output_name;
+    std::int64_t total = 0;
+    for (std::int32_t part_number = 1;;) {
+        part_name = part_file_name(part_name, part_number, style);
+        if (set.removable)
+            window.notice("Please insert destination diskette for file:\r" + part_name);
+
+        std::unique_ptr<File> part;
+        if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create(part_name, set.removable); }))
+            return Outcome::Abandoned;
+        const std::int32_t next_number = checked_add(part_number, 1);
+
+        const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
+        // A part whose bytes did not all arrive is never reported as written; an abandoned one is
+        // closed without a second question.
+        if (copied.end == CopyEnd::Cancelled)
+            return cancelled(window, part_name, copied.bytes);
+        if (copied.end == CopyEnd::Abandoned || !copier.close_written(*part))
+            return Outcome::Abandoned;
+
+        window.append_line("File: " + part_name + " written (" + std::to_string(block_count(copied.bytes)) +
+                           " K bytes written)");
+        set.manifest.parts.push_back({file_name_of(part_name, style), copied.bytes, copied.crc});
+        set.manifest.input_crc = crc32_combine(set.manifest.input_crc, copied.crc, copied.bytes);
+        total = checked_add(total, copied.bytes);
+        if (copied.end != CopyEnd::PartFull)
+            break;
+        part_number = next_number;
+    }
+    input.reset();
+    window.append_line("Finished! Total of " + std::to_string(k_figure(total)) + " K bytes written.");
+    set.manifest.input_size = total;
+    return std::nullopt;
+}
+
+// write_finished_manifest: the set's manifest, now finished, beside the last part; false when the
+// user gave the run up.
+bool write_finished_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, SetBeingWritten& set) {
+    if (set.removable)
+        set.has_replaced = read_manifest_quietly(files, set.manifest_name, set.replaced);
+    if (!write_manifest(window, files, copier, set.manifest_name, set.manifest, set.removable))
+        return false;
+    const std::size_t parts = set.manifest.parts.size();
+    window.append_line("Manifest: " + set.manifest_name + " written (" + std::to_string(parts) +
+                       (parts == 1 ? " part)." : " parts)."));
+    return true;
+}
+
 Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
     const std::int32_t blocks_per_part = parse_int32(fields.blocks_text);
     const std::optional<FileInfo> input_info = files.inspect(fields.input_name);
@@ -81,64 +156,20 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     window.append_line("Copying " + std::to_string(k_figure(input_size)) + " K bytes...");
 
     BlockCopier copier(window, input_size);
-    // The manifest lies beside the last part. Off removable media, it says from the start that the
-    // set is unfinished, until the split ends: a set whose split never ended is then not joined.
-    const std::string manifest_name = manifest_file_name(fields.output_name, style);
-    const bool removable = is_removable(part_file_name(fields.output_name, 1, style), style);
-    SetManifest replaced, manifest;
-    bool has_replaced = false;
-    if (!removable) {
-        has_replaced = read_manifest_quietly(files, manifest_name, replaced);
-        SetManifest unfinished;
-        unfinished.finished = false;
-        if (!write_manifest(window, files, copier, manifest_name, unfinished, false))
-            return Outcome::Abandoned;
-    }
-
-    std::int32_t part_number = 1;
-    std::string part_name = fields.output_name;
-    std::int64_t total = 0;
-    for (;;) {
-        part_name = part_file_name(part_name, part_number, style);
-        if (removable)
-            window.notice("Please insert destination diskette for file:\r" + part_name);
-
-        std::unique_ptr<File> part;
-        if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create(part_name, removable); }))
-            return Outcome::Abandoned;
-        part_number = checked_add(part_number, 1);
-
-        const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
-        // A part whose bytes did not all arrive is never reported as written; an abandoned one is
-        // closed without a second question.
-        if (copied.end == CopyEnd::Cancelled)
-            return cancelled(window, part_name, copied.bytes);
-        if (copied.end == CopyEnd::Abandoned || !copier.close_written(*part))
-            return Outcome::Abandoned;
-
-        window.append_line("File: " + part_name + " written (" + std::to_string(block_count(copied.bytes)) +
-                           " K bytes written)");
-        manifest.parts.push_back({file_name_of(part_name, style), copied.bytes, copied.crc});
-        manifest.input_crc = crc32_combine(manifest.input_crc, copied.crc, copied.bytes);
-        total = checked_add(total, copied.bytes);
-        if (copied.end == CopyEnd::PartFull)
-            continue;
-
-        input.reset();
-        window.append_line("Finished! Total of " + std::to_string(k_figure(total)) + " K bytes written.");
-        break;
-    }
-
-    manifest.input_name = file_name_of(fields.input_name, style);
-    manifest.input_size = total;
-    manifest.blocks_per_part = blocks_per_part;
-    if (removable)
-        has_replaced = read_manifest_quietly(files, manifest_name, replaced);
-    if (!write_manifest(window, files, copier, manifest_name, manifest, removable))
+    SetBeingWritten set;
+    set.manifest_name = manifest_file_name(fields.output_name, style);
+    set.removable = is_removable(part_file_name(fields.output_name, 1, style), style);
+    if (!mark_unfinished(window, files, copier, set))
         return Outcome::Abandoned;
-    window.append_line("Manifest: " + manifest_name + " written (" + std::to_string(manifest.parts.size()) +
-                       (manifest.parts.size() == 1 ? " part)." : " parts)."));
-    tidy_up_after(window, files, fields, style, part_number - 1, has_replaced ? &replaced : nullptr, input_info);
+    if (const auto stopped = write_parts(window, fields, files, style, copier, input, blocks_per_part, set))
+        return *stopped;
+
+    set.manifest.input_name = file_name_of(fields.input_name, style);
+    set.manifest.blocks_per_part = blocks_per_part;
+    if (!write_finished_manifest(window, files, copier, set))
+        return Outcome::Abandoned;
+    const auto last_part = static_cast<std::int32_t>(set.manifest.parts.size());
+    tidy_up_after(window, files, fields, style, last_part, set.has_replaced ? &set.replaced : nullptr, input_info);
     return Outcome::Finished;
 }
 

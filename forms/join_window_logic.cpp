@@ -44,12 +44,12 @@ void JoinWindowLogic::set_output_name(const std::string& name, const std::string
     fields_.set_text(JoinField::output_filename, replace_extension(name, extension));
 }
 
-void JoinWindowLogic::browse_buttonClick() {
+void JoinWindowLogic::browse_for_first_part() {
     if (const auto chosen = window_.choose_file(open_dialog_settings()))
         fields_.set_text(JoinField::Part1filename, *chosen);
 }
 
-void JoinWindowLogic::Part1filenameExit() {
+void JoinWindowLogic::suggest_output_name() {
     const auto extension = take_extension();
     if (!extension)
         return;
@@ -61,20 +61,20 @@ void JoinWindowLogic::Part1filenameExit() {
     set_output_name(part1, *extension);
 }
 
-void JoinWindowLogic::Join_buttonClick() {
+void JoinWindowLogic::start_join() {
     WorkWindowRun run(window_, kJoinPromptSuffix);
     run_join(run, {fields_.text(JoinField::Part1filename), fields_.text(JoinField::output_filename)});
 }
 
-void JoinWindowLogic::MainMenu1Click() {
+void JoinWindowLogic::close_window() {
     window_.close();
 }
 
-void JoinWindowLogic::Help1Click() {
+void JoinWindowLogic::show_help() {
     window_.open_help(kHelpTopic);
 }
 
-void JoinWindowLogic::change_extension_buttonClick() {
+void JoinWindowLogic::change_extension() {
     if (const auto extension = take_extension())
         set_output_name(fields_.text(JoinField::output_filename), *extension);
 }

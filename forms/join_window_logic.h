@@ -19,12 +19,12 @@ class JoinWindowLogic {
 public:
     JoinWindowLogic(JoinWindowView& fields, WorkWindowView& window) : fields_(fields), window_(window) {}
 
-    void browse_buttonClick();
-    void Part1filenameExit();
-    void Join_buttonClick();
-    void MainMenu1Click();
-    void Help1Click();
-    void change_extension_buttonClick();
+    void browse_for_first_part();
+    void suggest_output_name();
+    void start_join();
+    void close_window();
+    void show_help();
+    void change_extension();
 
 private:
     std::optional<std::string> take_extension();

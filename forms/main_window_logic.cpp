@@ -4,19 +4,19 @@
 
 namespace vorlith {
 
-void MainWindowLogic::ChopaFile1Click() {
+void MainWindowLogic::open_split_window() {
     view_.open_modally(WorkWindow::Split);
 }
 
-void MainWindowLogic::JoinFiles1Click() {
+void MainWindowLogic::open_join_window() {
     view_.open_modally(WorkWindow::Join);
 }
 
-void MainWindowLogic::Quit1Click() {
+void MainWindowLogic::quit_program() {
     view_.quit();
 }
 
-void MainWindowLogic::Help1Click() {
+void MainWindowLogic::show_help() {
     view_.open_help(kHelpTopic);
 }
 

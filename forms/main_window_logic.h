@@ -28,10 +28,10 @@ class MainWindowLogic {
 public:
     explicit MainWindowLogic(MainWindowView& view) : view_(view) {}
 
-    void ChopaFile1Click();
-    void JoinFiles1Click();
-    void Quit1Click();
-    void Help1Click();
+    void open_split_window();
+    void open_join_window();
+    void quit_program();
+    void show_help();
 
 private:
     MainWindowView& view_;

@@ -19,29 +19,29 @@ OpenDialogSettings open_dialog_settings() {
 
 } // namespace
 
-void SplitWindowLogic::StartClick() {
+void SplitWindowLogic::start_split() {
     WorkWindowRun run(window_, kSplitPromptSuffix);
     run_split(run, {fields_.text(SplitField::Input_filename), fields_.text(SplitField::Output_filename),
                     fields_.text(SplitField::How_many_blocks)});
 }
 
-void SplitWindowLogic::Help1Click() {
+void SplitWindowLogic::show_help() {
     window_.open_help(kHelpTopic);
 }
 
-void SplitWindowLogic::BrowseClick() {
+void SplitWindowLogic::browse_for_input() {
     if (const auto chosen = window_.choose_file(open_dialog_settings()))
         fields_.set_text(SplitField::Input_filename, *chosen);
 }
 
-void SplitWindowLogic::Input_filenameExit() {
+void SplitWindowLogic::suggest_output_name() {
     const std::string input = fields_.text(SplitField::Input_filename);
     if (input == "Input filename")
         return;
     fields_.set_text(SplitField::Output_filename, replace_extension(input, ""));
 }
 
-void SplitWindowLogic::MainMenu2Click() {
+void SplitWindowLogic::close_window() {
     window_.close();
 }
 

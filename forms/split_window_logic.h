@@ -16,11 +16,11 @@ class SplitWindowLogic {
 public:
     SplitWindowLogic(SplitWindowView& fields, WorkWindowView& window) : fields_(fields), window_(window) {}
 
-    void StartClick();
-    void Help1Click();
-    void BrowseClick();
-    void Input_filenameExit();
-    void MainMenu2Click();
+    void start_split();
+    void show_help();
+    void browse_for_input();
+    void suggest_output_name();
+    void close_window();
 
 private:
     SplitWindowView& fields_;

@@ -10,20 +10,10 @@ void WorkWindowRun::notice(const std::string& text) {
     watch_.after_question();
 }
 
-void WorkWindowRun::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
-    switch (window_.failure_prompt(failure_text + prompt_suffix_)) {
-    case PromptAnswer::Abort:
-        choice = RetryChoice::Abort;
-        break;
-    case PromptAnswer::Retry:
-        choice = RetryChoice::Retry;
-        break;
-    default:
-        // Cancel, and a box that ended any other way: the program was told to end while it was up.
-        choice = RetryChoice::Cancel;
-        break;
-    }
+RetryChoice WorkWindowRun::failure_prompt(const std::string& failure_text) {
+    const RetryChoice answer = window_.failure_prompt(failure_text + prompt_suffix_);
     watch_.after_question();
+    return answer;
 }
 
 } // namespace vorlith

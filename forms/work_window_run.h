@@ -10,8 +10,8 @@
 namespace vorlith {
 
 // The procedures' window for one run started from a work window: status lines and notices go to
-// the window, the failure prompt (Handle_IOError) shows the failure text followed by the window's
-// `prompt_suffix` and sets the retry choice from the answer, and a progress watch keeps a long run
+// the window, the failure prompt shows the failure text followed by the window's `prompt_suffix`
+// and gives the window's answer, and a progress watch keeps a long run
 // from looking dead (see ProgressWatch; `show_after` is its delay).
 class WorkWindowRun final : public ProcedureWindow {
 public:
@@ -21,7 +21,7 @@ public:
     void clear_log() override { window_.clear_log(); }
     void append_line(const std::string& line) override { window_.append_line(line); }
     void notice(const std::string& text) override;
-    void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override;
+    RetryChoice failure_prompt(const std::string& failure_text) override;
     bool progress(const Progress& where) override { return watch_.progress(where); }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/procedure_window.h"
 #include "forms/open_dialog_settings.h"
 #include "forms/progress_view.h"
 
@@ -9,9 +10,6 @@
 #include <string>
 
 namespace vorlith {
-
-// The answers of the failure prompt's box, numbered as the system's message box gives them.
-enum class PromptAnswer { Cancel = 2, Abort = 3, Retry = 4 };
 
 // What the logic of a work window (the split and the join window) and the procedure that it runs
 // need of the window, the same for both: its status log, its modal boxes and dialog, the help
@@ -31,8 +29,9 @@ public:
     // return ("\r") in `text` starts a new line.
     virtual void notice(const std::string& text) = 0;
     // failure_prompt: the failure prompt's modal box showing `message`, with the buttons "Cancel",
-    // "&Abort" and "&Retry"; gives the button chosen (Esc and the close box: Cancel).
-    virtual PromptAnswer failure_prompt(const std::string& message) = 0;
+    // "&Abort" and "&Retry"; gives the button chosen (Esc, the close box and a box that ends
+    // without an answer: Cancel).
+    virtual RetryChoice failure_prompt(const std::string& message) = 0;
     // choose_file: shows the window's file-open dialog modally with `settings`. Gives the full path
     // (folder and name) of the file that the user confirmed, or nothing when they cancelled.
     virtual std::optional<std::string> choose_file(const OpenDialogSettings& settings) = 0;

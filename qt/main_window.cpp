@@ -39,54 +39,38 @@ void paint_with(QWidget& widget, const QColor& colour) {
 
 } // namespace
 
-TMain_form::TMain_form(HelpSystem& help) : ui(std::make_unique<Ui::TMain_form>()), help_(help) {
+MainWindow::MainWindow(HelpSystem& help) : ui(std::make_unique<Ui::MainWindow>()), help_(help) {
     ui->setupUi(this);
     keep_outer_size(*this);
-    connect(ui->ChopaFile1, &QAction::triggered, this, &TMain_form::ChopaFile1Click);
-    connect(ui->JoinFiles1, &QAction::triggered, this, &TMain_form::JoinFiles1Click);
-    connect(ui->Quit1, &QAction::triggered, this, &TMain_form::Quit1Click);
-    connect(ui->Help1, &QAction::triggered, this, &TMain_form::Help1Click);
+    connect(ui->ChopaFile1, &QAction::triggered, this, [this] { logic_.open_split_window(); });
+    connect(ui->JoinFiles1, &QAction::triggered, this, [this] { logic_.open_join_window(); });
+    connect(ui->Quit1, &QAction::triggered, this, [this] { logic_.quit_program(); });
+    connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
     installEventFilter(new EndOnClose(this));
-    FormCreate();
+    paint_in_scroll_bar_colour();
 }
 
-TMain_form::~TMain_form() = default;
+MainWindow::~MainWindow() = default;
 
-void TMain_form::FormCreate() {
+void MainWindow::paint_in_scroll_bar_colour() {
     // The banner keeps a colour of its own; the other labels show the window's.
     paint_with(*centralWidget(), scroll_bar_colour());
     paint_with(*ui->Label1, scroll_bar_colour());
 }
 
-void TMain_form::open_modally(WorkWindow which) {
+void MainWindow::open_modally(WorkWindow which) {
     if (which == WorkWindow::Split)
-        open_work_window<TForm1>();
+        open_work_window<SplitWindow>();
     else
-        open_work_window<TForm2>();
+        open_work_window<JoinWindow>();
 }
 
-void TMain_form::quit() {
+void MainWindow::quit() {
     request_end();
 }
 
-void TMain_form::open_help(const std::string& topic) {
+void MainWindow::open_help(const std::string& topic) {
     open_help_at_topic(QString::fromStdString(topic), help_);
-}
-
-void TMain_form::ChopaFile1Click() {
-    logic_.ChopaFile1Click();
-}
-
-void TMain_form::JoinFiles1Click() {
-    logic_.JoinFiles1Click();
-}
-
-void TMain_form::Quit1Click() {
-    logic_.Quit1Click();
-}
-
-void TMain_form::Help1Click() {
-    logic_.Help1Click();
 }
 
 } // namespace vorlith

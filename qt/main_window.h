@@ -9,33 +9,30 @@
 #include <string>
 
 namespace Ui {
-class TMain_form;
+class MainWindow;
 }
 
 namespace vorlith {
 
 // The main window: the banner and the menu bar from which the split and join windows are opened,
 // one at a time and modally, and the program is ended. Its layout is resources/main_window.ui;
-// what its menu does lives in MainWindowLogic, which this window serves. Closing it ends the
-// program.
-class TMain_form final : public QMainWindow, public MainWindowView {
+// what its menu does lives in MainWindowLogic, whose handlers its menu items call, and which this
+// window serves. Closing it ends the program.
+class MainWindow final : public QMainWindow, public MainWindowView {
     Q_OBJECT
 public:
-    explicit TMain_form(HelpSystem& help = native_help_system());
-    ~TMain_form() override;
+    explicit MainWindow(HelpSystem& help = native_help_system());
+    ~MainWindow() override;
 
     void open_modally(WorkWindow which) override;
     void quit() override;
     void open_help(const std::string& topic) override;
 
-    void ChopaFile1Click();
-    void JoinFiles1Click();
-    void Quit1Click();
-    void Help1Click();
-    void FormCreate();
-
 private:
-    std::unique_ptr<Ui::TMain_form> ui;
+    // The window's background and the banner's, in the system's scroll bar colour.
+    void paint_in_scroll_bar_colour();
+
+    std::unique_ptr<Ui::MainWindow> ui;
     HelpSystem& help_;
     MainWindowLogic logic_{*this};
 };

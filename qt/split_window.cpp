@@ -8,25 +8,25 @@
 
 namespace vorlith {
 
-TForm1::TForm1(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
-    : ui(set_up_layout<Ui::TForm1>(this)),
-      OpenDialog1(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
-      services_(*this, *ui->Status_memo, *OpenDialog1, help), logic_(*this, services_) {
+SplitWindow::SplitWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
+    : ui(set_up_layout<Ui::SplitWindow>(this)),
+      open_dialog_(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
+      services_(*this, *ui->Status_memo, *open_dialog_, help), logic_(*this, services_) {
     keep_outer_size(*this);
-    connect(ui->Start, &QPushButton::clicked, this, &TForm1::StartClick);
-    connect(ui->Browse, &QPushButton::clicked, this, &TForm1::BrowseClick);
+    connect(ui->Start, &QPushButton::clicked, this, [this] { logic_.start_split(); });
+    connect(ui->Browse, &QPushButton::clicked, this, [this] { logic_.browse_for_input(); });
     // The Cancel button's modal result: it closes the window, as the close box does.
     connect(ui->cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->MainMenu2, &QAction::triggered, this, &TForm1::MainMenu2Click);
-    connect(ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
-    connect(new ExitEvent(ui->Input_filename), &ExitEvent::exited, this, &TForm1::Input_filenameExit);
+    connect(ui->MainMenu2, &QAction::triggered, this, [this] { logic_.close_window(); });
+    connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
+    connect(new ExitEvent(ui->Input_filename), &ExitEvent::exited, this, [this] { logic_.suggest_output_name(); });
     // The layout stores the tab order as a ring; where the ring starts, the focus starts.
     ui->Browse->setFocus();
 }
 
-TForm1::~TForm1() = default;
+SplitWindow::~SplitWindow() = default;
 
-QLineEdit* TForm1::field(SplitField field) const {
+QLineEdit* SplitWindow::field(SplitField field) const {
     switch (field) {
     case SplitField::Input_filename:
         return ui->Input_filename;
@@ -38,32 +38,12 @@ QLineEdit* TForm1::field(SplitField field) const {
     return ui->How_many_blocks;
 }
 
-std::string TForm1::text(SplitField field) const {
+std::string SplitWindow::text(SplitField field) const {
     return this->field(field)->text().toStdString();
 }
 
-void TForm1::set_text(SplitField field, const std::string& text) {
+void SplitWindow::set_text(SplitField field, const std::string& text) {
     this->field(field)->setText(QString::fromStdString(text));
-}
-
-void TForm1::StartClick() {
-    logic_.StartClick();
-}
-
-void TForm1::Help1Click() {
-    logic_.Help1Click();
-}
-
-void TForm1::BrowseClick() {
-    logic_.BrowseClick();
-}
-
-void TForm1::Input_filenameExit() {
-    logic_.Input_filenameExit();
-}
-
-void TForm1::MainMenu2Click() {
-    logic_.MainMenu2Click();
 }
 
 } // namespace vorlith

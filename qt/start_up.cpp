@@ -44,7 +44,7 @@ public:
         vorlith::set_application_help_file(QString::fromStdString(name));
     }
     void make_main_window() override {
-        main_form = std::make_unique<TMain_form>(help_);
+        main_form = std::make_unique<MainWindow>(help_);
         if (auto* application = dynamic_cast<Application*>(qApp))
             application->set_main_window(main_form.get());
     }
@@ -56,7 +56,7 @@ public:
         main_form->show();
     }
 
-    std::unique_ptr<TMain_form> main_form;
+    std::unique_ptr<MainWindow> main_form;
 
 private:
     HelpSystem& help_;
@@ -64,7 +64,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TMain_form> start_up(HelpSystem& help) {
+std::unique_ptr<MainWindow> start_up(HelpSystem& help) {
     QtStartUp program(help);
     start_up_in_order(program);
     return std::move(program.main_form);
@@ -75,7 +75,7 @@ int run_program(int argc, char** argv) {
         return 1;
     Application application(argc, argv);
     on_end_signals(request_end);
-    const std::unique_ptr<TMain_form> main_form = start_up();
+    const std::unique_ptr<MainWindow> main_form = start_up();
     application.exec();
     return 0;
 }

@@ -11,7 +11,7 @@ namespace vorlith {
 // application help file "Vorlith.hlp"; the main window, made from its layout (its creation
 // handler runs); the application title "Vorlith"; the main window shown in the middle of the
 // screen. Gives the main window to the caller, who runs the event loop.
-std::unique_ptr<TMain_form> start_up(HelpSystem& help = native_help_system());
+std::unique_ptr<MainWindow> start_up(HelpSystem& help = native_help_system());
 
 // run_program: the whole windowed program: start-up, events until the application is told to end,
 // then the end (the main window goes, then the application object, which tells the help system

@@ -22,7 +22,7 @@ void WorkWindowServices::notice(const std::string& text) {
     show_notice(QString::fromStdString(text));
 }
 
-PromptAnswer WorkWindowServices::failure_prompt(const std::string& message) {
+RetryChoice WorkWindowServices::failure_prompt(const std::string& message) {
     return show_failure_prompt_box(QString::fromStdString(message));
 }
 

@@ -6,13 +6,17 @@
 
 namespace vorlith::win32 {
 
-static_assert(static_cast<int>(PromptAnswer::Cancel) == IDCANCEL && static_cast<int>(PromptAnswer::Abort) == IDABORT &&
-              static_cast<int>(PromptAnswer::Retry) == IDRETRY);
-
-PromptAnswer show_failure_prompt_box(const std::wstring& message) {
+RetryChoice show_failure_prompt_box(const std::wstring& message) {
     const auto answer =
         show_message_dialog(message, {{L"Cancel", IDCANCEL}, {L"&Abort", IDABORT}, {L"&Retry", IDRETRY}}, IDCANCEL);
-    return static_cast<PromptAnswer>(answer.value_or(IDCANCEL));
+    switch (answer.value_or(IDCANCEL)) {
+    case IDABORT:
+        return RetryChoice::Abort;
+    case IDRETRY:
+        return RetryChoice::Retry;
+    default:
+        return RetryChoice::Cancel;
+    }
 }
 
 } // namespace vorlith::win32

@@ -11,6 +11,6 @@ namespace vorlith::win32 {
 // with the focus on "Cancel". Esc and closing the box answer Cancel; A answers Abort and R Retry,
 // with or without Alt. A box that ends without an answer (the application told to end) answers
 // Cancel.
-PromptAnswer show_failure_prompt_box(const std::wstring& message);
+RetryChoice show_failure_prompt_box(const std::wstring& message);
 
 } // namespace vorlith::win32

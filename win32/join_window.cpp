@@ -5,12 +5,12 @@
 
 namespace vorlith::win32 {
 
-TForm2::TForm2(HelpSystem& help)
+JoinWindow::JoinWindow(HelpSystem& help)
     : form_(L"TForm2", *this), services_(form_, form_.control(JOIN_Status_Memo), help), logic_(*this, services_) {
-    form_.watch_exit(JOIN_Part1filename, [this] { logic_.Part1filenameExit(); });
+    form_.watch_exit(JOIN_Part1filename, [this] { logic_.suggest_output_name(); });
 }
 
-HWND TForm2::field(JoinField field) const {
+HWND JoinWindow::field(JoinField field) const {
     switch (field) {
     case JoinField::Part1filename:
         return form_.control(JOIN_Part1filename);
@@ -22,40 +22,40 @@ HWND TForm2::field(JoinField field) const {
     return form_.control(JOIN_extension);
 }
 
-std::string TForm2::text(JoinField field) const {
+std::string JoinWindow::text(JoinField field) const {
     return field_text(this->field(field));
 }
 
-void TForm2::set_text(JoinField field, const std::string& text) {
+void JoinWindow::set_text(JoinField field, const std::string& text) {
     set_field_text(this->field(field), text);
 }
 
-void TForm2::command(int id) {
+void JoinWindow::command(int id) {
     switch (id) {
     case JOIN_browse_button:
-        logic_.browse_buttonClick();
+        logic_.browse_for_first_part();
         break;
     case JOIN_Join_button:
-        logic_.Join_buttonClick();
+        logic_.start_join();
         break;
     case JOIN_change_extension_button:
-        logic_.change_extension_buttonClick();
+        logic_.change_extension();
         break;
     case JOIN_Cancel_button: // its modal result: cancel
         form_.end_modal();
         break;
     case JOIN_MainMain1:
-        logic_.MainMenu1Click();
+        logic_.close_window();
         break;
     case JOIN_Help1:
-        logic_.Help1Click();
+        logic_.show_help();
         break;
     default:
         break;
     }
 }
 
-void TForm2::close_requested() {
+void JoinWindow::close_requested() {
     form_.end_modal();
 }
 

@@ -15,10 +15,10 @@ namespace vorlith::win32 {
 // JoinWindowLogic, whose handlers its controls and menu items call, and which it serves with its
 // fields and its services. It holds no state of its own beyond its controls, so every opening starts
 // afresh.
-class TForm2 final : public JoinWindowView, private FormHandler {
+class JoinWindow final : public JoinWindowView, private FormHandler {
 public:
     // Raises std::runtime_error when the window cannot be built.
-    explicit TForm2(HelpSystem& help = native_help_system());
+    explicit JoinWindow(HelpSystem& help = native_help_system());
 
     HWND handle() const { return form_.handle(); }
     // show_modal: shows the window modally until it is closed (always with the result cancel).

@@ -21,42 +21,42 @@ constexpr LayoutColour kScrollBarColour = 0xFF000000 | COLOR_SCROLLBAR;
 
 } // namespace
 
-TMain_form::TMain_form(HelpSystem& help) : help_(help), form_(L"TMain_form", *this) {
-    FormCreate();
+MainWindow::MainWindow(HelpSystem& help) : help_(help), form_(L"TMain_form", *this) {
+    paint_in_scroll_bar_colour();
 }
 
-void TMain_form::FormCreate() {
+void MainWindow::paint_in_scroll_bar_colour() {
     form_.set_colour(kScrollBarColour);
 }
 
-void TMain_form::open_modally(WorkWindow which) {
+void MainWindow::open_modally(WorkWindow which) {
     if (which == WorkWindow::Split)
-        open_work_window<TForm1>(help_);
+        open_work_window<SplitWindow>(help_);
     else
-        open_work_window<TForm2>(help_);
+        open_work_window<JoinWindow>(help_);
 }
 
-void TMain_form::quit() {
+void MainWindow::quit() {
     ::PostQuitMessage(0);
 }
 
-void TMain_form::open_help(const std::string& topic) {
+void MainWindow::open_help(const std::string& topic) {
     open_help_at_topic(topic, help_);
 }
 
-void TMain_form::command(int id) {
+void MainWindow::command(int id) {
     switch (id) {
     case MAIN_ChopaFile1:
-        logic_.ChopaFile1Click();
+        logic_.open_split_window();
         break;
     case MAIN_JoinFiles1:
-        logic_.JoinFiles1Click();
+        logic_.open_join_window();
         break;
     case MAIN_Quit1:
-        logic_.Quit1Click();
+        logic_.quit_program();
         break;
     case MAIN_Help1:
-        logic_.Help1Click();
+        logic_.show_help();
         break;
     default:
         break;
@@ -64,7 +64,7 @@ void TMain_form::command(int id) {
 }
 
 // Closing the main window in any way ends the program, as Quit does.
-void TMain_form::close_requested() {
+void MainWindow::close_requested() {
     quit();
 }
 

@@ -12,11 +12,11 @@ namespace vorlith::win32 {
 // are opened, one at a time and modally, and the program is ended. Its menu and layout are the
 // resources TMain_form (resources/main_window.rc); what its menu does lives in MainWindowLogic,
 // whose handlers its menu items call, and which this window serves. Closing it ends the program.
-class TMain_form final : public MainWindowView, private FormHandler {
+class MainWindow final : public MainWindowView, private FormHandler {
 public:
     // `help`: the help system of this window and of the work windows it opens. Raises
     // std::runtime_error when the window cannot be built.
-    explicit TMain_form(HelpSystem& help = native_help_system());
+    explicit MainWindow(HelpSystem& help = native_help_system());
 
     HWND handle() const { return form_.handle(); }
     // show: shows the window with the system's show state `show_state`.
@@ -26,9 +26,9 @@ public:
     void quit() override;
     void open_help(const std::string& topic) override;
 
-    void FormCreate();
-
 private:
+    // The window's background, in the system's scroll bar colour.
+    void paint_in_scroll_bar_colour();
     void command(int id) override;
     void close_requested() override;
 

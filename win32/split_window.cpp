@@ -5,12 +5,12 @@
 
 namespace vorlith::win32 {
 
-TForm1::TForm1(HelpSystem& help)
+SplitWindow::SplitWindow(HelpSystem& help)
     : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help), logic_(*this, services_) {
-    form_.watch_exit(SPLIT_Input_filename, [this] { logic_.Input_filenameExit(); });
+    form_.watch_exit(SPLIT_Input_filename, [this] { logic_.suggest_output_name(); });
 }
 
-HWND TForm1::field(SplitField field) const {
+HWND SplitWindow::field(SplitField field) const {
     switch (field) {
     case SplitField::Input_filename:
         return form_.control(SPLIT_Input_filename);
@@ -22,37 +22,37 @@ HWND TForm1::field(SplitField field) const {
     return form_.control(SPLIT_How_many_blocks);
 }
 
-std::string TForm1::text(SplitField field) const {
+std::string SplitWindow::text(SplitField field) const {
     return field_text(this->field(field));
 }
 
-void TForm1::set_text(SplitField field, const std::string& text) {
+void SplitWindow::set_text(SplitField field, const std::string& text) {
     set_field_text(this->field(field), text);
 }
 
-void TForm1::command(int id) {
+void SplitWindow::command(int id) {
     switch (id) {
     case SPLIT_Start:
-        logic_.StartClick();
+        logic_.start_split();
         break;
     case SPLIT_Browse:
-        logic_.BrowseClick();
+        logic_.browse_for_input();
         break;
     case SPLIT_cancel_button: // its modal result: cancel
         form_.end_modal();
         break;
     case SPLIT_MainMenu2:
-        logic_.MainMenu2Click();
+        logic_.close_window();
         break;
     case SPLIT_Help1:
-        logic_.Help1Click();
+        logic_.show_help();
         break;
     default:
         break;
     }
 }
 
-void TForm1::close_requested() {
+void SplitWindow::close_requested() {
     form_.end_modal();
 }
 

@@ -14,10 +14,10 @@ namespace vorlith::win32 {
 // resources TForm1 (resources/split_window.rc); what it does lives in SplitWindowLogic, whose
 // handlers its controls and menu items call, and which it serves with its fields and its services.
 // It holds no state of its own beyond its controls, so every opening starts afresh.
-class TForm1 final : public SplitWindowView, private FormHandler {
+class SplitWindow final : public SplitWindowView, private FormHandler {
 public:
     // Raises std::runtime_error when the window cannot be built.
-    explicit TForm1(HelpSystem& help = native_help_system());
+    explicit SplitWindow(HelpSystem& help = native_help_system());
 
     HWND handle() const { return form_.handle(); }
     // show_modal: shows the window modally until it is closed (always with the result cancel).

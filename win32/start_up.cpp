@@ -22,7 +22,7 @@ public:
         win32::set_application_help_file(shown_text(name));
     }
     void make_main_window() override {
-        main_form = std::make_unique<TMain_form>(help_);
+        main_form = std::make_unique<MainWindow>(help_);
         set_main_window(main_form->handle());
     }
     void set_application_title(const std::string& title) override { win32::set_application_title(shown_text(title)); }
@@ -40,7 +40,7 @@ public:
         }
     }
 
-    std::unique_ptr<TMain_form> main_form;
+    std::unique_ptr<MainWindow> main_form;
 
 private:
     int show_state_;
@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TMain_form> start_up(int show_state, HelpSystem& help) {
+std::unique_ptr<MainWindow> start_up(int show_state, HelpSystem& help) {
     Win32StartUp program(show_state, help);
     start_up_in_order(program);
     return std::move(program.main_form);
@@ -59,7 +59,7 @@ int run_program(int show_state) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     {
-        const std::unique_ptr<TMain_form> main_form = start_up(show_state);
+        const std::unique_ptr<MainWindow> main_form = start_up(show_state);
         run_message_loop();
     }
     set_main_window(nullptr);

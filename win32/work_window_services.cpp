@@ -25,7 +25,7 @@ void WorkWindowServices::notice(const std::string& text) {
     show_notice(shown_text(text));
 }
 
-PromptAnswer WorkWindowServices::failure_prompt(const std::string& message) {
+RetryChoice WorkWindowServices::failure_prompt(const std::string& message) {
     return show_failure_prompt_box(shown_text(message));
 }
 

@@ -21,7 +21,7 @@ public:
     void clear_log() override;
     void append_line(const std::string& line) override;
     void notice(const std::string& text) override;
-    PromptAnswer failure_prompt(const std::string& message) override;
+    RetryChoice failure_prompt(const std::string& message) override;
     std::optional<std::string> choose_file(const OpenDialogSettings& settings) override;
     void open_help(const std::string& topic) override;
     void close() override;

@@ -82,75 +82,113 @@ std::string manifest_text(const SetManifest& manifest) {
     return out.str();
 }
 
-ManifestReading read_manifest(const std::string& text, SetManifest& manifest) {
-    std::string line;
-    std::string::size_type at = 0;
-    const auto next_line = [&] {
-        if (at >= text.size())
+namespace {
+
+// The lines of a text one by one, without their line ends ("\n" or "\r\n").
+class Lines {
+public:
+    explicit Lines(const std::string& text) : text_(text) {}
+
+    // next: the next line into `line`; false at the end of the text.
+    bool next(std::string& line) {
+        if (at_ >= text_.size())
             return false;
-        auto end = text.find('\n', at);
+        auto end = text_.find('\n', at_);
         if (end == std::string::npos)
-            end = text.size();
-        line.assign(text, at, end - at);
-        at = end + 1;
+            end = text_.size();
+        line.assign(text_, at_, end - at_);
+        at_ = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         return true;
-    };
-    if (!next_line() || !starts_with(line, kHeader))
-        return ManifestReading::Foreign;
+    }
 
-    SetManifest read;
-    bool has_input = false, has_size = false, has_crc = false, has_blocks = false;
-    std::size_t part_count = 0;
-    bool has_count = false;
-    std::size_t crc_lines = 0;
-    while (next_line()) {
+private:
+    const std::string& text_;
+    std::string::size_type at_ = 0;
+};
+
+// A manifest read line by line after its header: what it has said so far, and whether that is
+// a whole manifest.
+class ManifestLines {
+public:
+    // take: one line; false when the line shows the manifest damaged.
+    bool take(const std::string& line) {
         if (line.empty())
-            continue;
-        if (line[0] != ';') {
-            // "NAME CRC" lines follow the part lines, in the same order.
-            std::string name;
-            std::uint32_t crc = 0;
-            if (!parse_crc_line(line, name, crc) || crc_lines >= read.parts.size() ||
-                read.parts[crc_lines].name != name)
-                return ManifestReading::Damaged;
-            read.parts[crc_lines++].crc = crc;
-            continue;
-        }
+            return true;
+        if (line[0] != ';')
+            return take_crc_line(line);
         if (line == kUnfinished) {
-            read.finished = false;
-            continue;
+            read_.finished = false;
+            return true;
         }
         const auto colon = line.find(": ");
         if (colon == std::string::npos)
-            continue; // a remark
-        const std::string key = line.substr(0, colon + 1), value = line.substr(colon + 2);
+            return true; // a remark
+        return take_value(line.substr(0, colon + 1), line.substr(colon + 2));
+    }
+
+    // whole: an unfinished manifest as it is; a finished one only with every field and every
+    // part's CRC.
+    bool whole() const {
+        return !read_.finished || (has_input_ && has_size_ && has_crc_ && has_blocks_ && has_count_ &&
+                                   part_count_ != 0 && read_.parts.size() == part_count_ && crc_lines_ == part_count_);
+    }
+
+    SetManifest& read() { return read_; }
+
+private:
+    // "NAME CRC" lines follow the part lines, in the same order.
+    bool take_crc_line(const std::string& line) {
+        std::string name;
+        std::uint32_t crc = 0;
+        if (!parse_crc_line(line, name, crc) || crc_lines_ >= read_.parts.size() ||
+            read_.parts[crc_lines_].name != name)
+            return false;
+        read_.parts[crc_lines_++].crc = crc;
+        return true;
+    }
+
+    bool take_value(const std::string& key, const std::string& value) {
         if (key == "; input:")
-            has_input = !(read.input_name = value).empty();
+            has_input_ = !(read_.input_name = value).empty();
         else if (key == "; input size:")
-            has_size = parse_number(value, read.input_size) && read.input_size >= 0;
+            has_size_ = parse_number(value, read_.input_size) && read_.input_size >= 0;
         else if (key == "; input crc32:")
-            has_crc = value.size() == 8 && parse_number(value, read.input_crc, 16);
+            has_crc_ = value.size() == 8 && parse_number(value, read_.input_crc, 16);
         else if (key == "; blocks per part:")
-            has_blocks = parse_number(value, read.blocks_per_part);
+            has_blocks_ = parse_number(value, read_.blocks_per_part);
         else if (key == "; parts:")
-            has_count = parse_number(value, part_count);
+            has_count_ = parse_number(value, part_count_);
         else if (key == "; part:") {
             PartRecord part;
-            if (crc_lines > 0 || !parse_part(value, part))
-                return ManifestReading::Damaged;
-            read.parts.push_back(std::move(part));
+            if (crc_lines_ > 0 || !parse_part(value, part))
+                return false;
+            read_.parts.push_back(std::move(part));
         }
+        return true;
     }
-    if (!read.finished) {
-        manifest = std::move(read);
-        return ManifestReading::Read;
-    }
-    if (!has_input || !has_size || !has_crc || !has_blocks || !has_count || part_count == 0 ||
-        read.parts.size() != part_count || crc_lines != part_count)
+
+    SetManifest read_;
+    bool has_input_ = false, has_size_ = false, has_crc_ = false, has_blocks_ = false, has_count_ = false;
+    std::size_t part_count_ = 0;
+    std::size_t crc_lines_ = 0;
+};
+
+} // namespace
+
+ManifestReading read_manifest(const std::string& text, SetManifest& manifest) {
+    Lines lines(text);
+    std::string line;
+    if (!lines.next(line) || !starts_with(line, kHeader))
+        return ManifestReading::Foreign;
+    ManifestLines reading;
+    while (lines.next(line))
+        if (!reading.take(line))
+            return ManifestReading::Damaged;
+    if (!reading.whole())
         return ManifestReading::Damaged;
-    manifest = std::move(read);
+    manifest = std::move(reading.read());
     return ManifestReading::Read;
 }
 

@@ -23,19 +23,15 @@ TEST(ConsoleWindow, PromptAnswersAreWordsOrTheirFirstLettersInAnyCapitals) {
         RetryChoice::Retry,  // "yes" and "maybe" are asked again
         RetryChoice::Cancel, // the end of the input
     };
-    for (RetryChoice answer : expected) {
-        RetryChoice choice = RetryChoice::Abort;
-        console.window.Handle_IOError("File Create Error", choice);
-        EXPECT_EQ(choice, answer);
-    }
+    for (RetryChoice answer : expected)
+        EXPECT_EQ(console.window.failure_prompt("File Create Error"), answer);
 }
 
 TEST(ConsoleWindow, PromptShowsItsTextThenTheSystemsReasonOnceThenAsks) {
     Console console("x\nr\nr\n");
-    RetryChoice choice = RetryChoice::Abort;
     console.window.failure_reason("Cannot create file /media/a/data.1: Permission denied");
-    console.window.Handle_IOError("File Create Error", choice);
-    console.window.Handle_IOError("File Write Error", choice);
+    console.window.failure_prompt("File Create Error");
+    console.window.failure_prompt("File Write Error");
     EXPECT_EQ(console.questions.str(), "File Create Error Try again?\n"
                                        "Cannot create file /media/a/data.1: Permission denied\n"
                                        "[R]etry, [A]bort, [C]ancel? "
@@ -48,9 +44,8 @@ TEST(ConsoleWindow, NoticeShowsCarriageReturnsAsLineBreaksAndTakesOneLine) {
     Console console("\nr\n");
     console.window.notice("Please insert destination diskette for file:\rA:\\data.1");
     EXPECT_EQ(console.questions.str().rfind("Please insert destination diskette for file:\nA:\\data.1\n", 0), 0u);
-    RetryChoice choice = RetryChoice::Abort;
-    console.window.Handle_IOError("File Write Error", choice);
-    EXPECT_EQ(choice, RetryChoice::Retry) << "the notice took exactly one line";
+    EXPECT_EQ(console.window.failure_prompt("File Write Error"), RetryChoice::Retry)
+        << "the notice took exactly one line";
     console.window.append_line("File: x.1 written (1 K bytes written)");
     EXPECT_EQ(console.log.str(), "File: x.1 written (1 K bytes written)\n");
 }

@@ -35,14 +35,15 @@ public:
         if (on_notice)
             on_notice(text);
     }
-    void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override {
+    RetryChoice failure_prompt(const std::string& failure_text) override {
         prompts.push_back(failure_text);
         events.push_back("prompt: " + failure_text);
         if (before_answer)
             before_answer(failure_text);
-        choice = answers.empty() ? RetryChoice::Cancel : answers.front();
+        const RetryChoice answer = answers.empty() ? RetryChoice::Cancel : answers.front();
         if (!answers.empty())
             answers.pop_front();
+        return answer;
     }
     void failure_reason(const std::string& reason) override { reasons.push_back(reason); }
     bool progress(const Progress& where) override { return on_progress ? on_progress(where) : true; }

@@ -60,7 +60,7 @@ private:
 struct Shown {
     testing::RecordingHelp help;
     ScriptedDialog* dialog = new ScriptedDialog;
-    TForm2 form{std::unique_ptr<OpenDialog>(dialog), help};
+    JoinWindow form{std::unique_ptr<OpenDialog>(dialog), help};
 
     Shown() { form.show(); }
     bool active() { return QTest::qWaitForWindowActive(&form); }
@@ -363,7 +363,7 @@ private slots:
 
     void dialogOffersPart1FilesThatExist() {
         testing::RecordingHelp help;
-        TForm2 form({}, help);
+        JoinWindow form({}, help);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QObject context;
@@ -432,20 +432,20 @@ private slots:
     }
 
     void everyOpeningStartsAfresh() {
-        QPointer<TForm2> first;
-        testing::when_shown<TForm2>(this, [&](TForm2& form) {
+        QPointer<JoinWindow> first;
+        testing::when_shown<JoinWindow>(this, [&](JoinWindow& form) {
             first = &form;
             form.findChild<QLineEdit*>("Part1filename")->setText("typed");
             form.findChild<QLineEdit*>("extension")->setText("7z");
             form.findChild<QPlainTextEdit*>("Status_Memo")->setPlainText("typed into the log");
             form.findChild<QAction*>("MainMain1")->trigger();
         });
-        open_work_window<TForm2>();
+        open_work_window<JoinWindow>();
         QVERIFY(first);
         QTRY_VERIFY(!first);
 
         QStringList seen;
-        testing::when_shown<TForm2>(this, [&](TForm2& form) {
+        testing::when_shown<JoinWindow>(this, [&](JoinWindow& form) {
             seen << form.windowTitle();
             for (const char* name : {"Part1filename", "output_filename", "extension"})
                 seen << form.findChild<QLineEdit*>(name)->text();
@@ -453,7 +453,7 @@ private slots:
                  << QApplication::focusWidget()->objectName();
             QTest::mouseClick(form.findChild<QPushButton*>("Cancel_button"), Qt::LeftButton);
         });
-        open_work_window<TForm2>();
+        open_work_window<JoinWindow>();
         QCOMPARE(seen, QStringList({"Please enter the required info the click \"Join Files\"", "Part 1 filename",
                                     "Output filename", "zip", "", "browse_button"}));
     }

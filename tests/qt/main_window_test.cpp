@@ -43,7 +43,7 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (!qobject_cast<TMain_form*>(object))
+        if (!qobject_cast<MainWindow*>(object))
             return false;
         if (!made) {
             made = true;
@@ -64,7 +64,7 @@ public:
     Unbuildable() { throw std::runtime_error("Out of system resources"); }
 };
 
-QAction* action(TMain_form& form, const char* name) {
+QAction* action(MainWindow& form, const char* name) {
     return form.findChild<QAction*>(name);
 }
 
@@ -73,7 +73,7 @@ QAction* action(TMain_form& form, const char* name) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TMain_form> main_form;
+    std::unique_ptr<MainWindow> main_form;
 
 private slots:
     void startsUpInOrder() {
@@ -110,12 +110,12 @@ private slots:
         QTest::addColumn<QString>("initial_text");
         QTest::addColumn<QString>("log");
         QTest::newRow("Chop a File") << "ChopaFile1"
-                                     << "vorlith::TForm1"
+                                     << "vorlith::SplitWindow"
                                      << "Input_filename"
                                      << "Input filename"
                                      << "Status_memo";
         QTest::newRow("Join Files") << "JoinFiles1"
-                                    << "vorlith::TForm2"
+                                    << "vorlith::JoinWindow"
                                     << "Part1filename"
                                     << "Part 1 filename"
                                     << "Status_Memo";
@@ -212,8 +212,8 @@ private slots:
     }
 
     void endRequestWhileAWorkWindowIsOpenClosesItFirst() {
-        QPointer<TForm1> open;
-        testing::when_shown<TForm1>(this, [&](TForm1& window) {
+        QPointer<SplitWindow> open;
+        testing::when_shown<SplitWindow>(this, [&](SplitWindow& window) {
             open = &window;
             request_end();
         });
@@ -245,7 +245,7 @@ private slots:
                 request_end();
             }
         };
-        testing::when_shown<TForm1>(this, [&](TForm1& window) {
+        testing::when_shown<SplitWindow>(this, [&](SplitWindow& window) {
             window.findChild<QLineEdit*>("Input_filename")->setText(QString::fromStdString(dir / "input.bin"));
             window.findChild<QLineEdit*>("Output_filename")->setText(QString::fromStdString(dir / "data.zip"));
             testing::when_shown<QDialog>(this, answer);

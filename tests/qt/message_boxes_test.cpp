@@ -30,6 +30,7 @@ struct Answer {
     int tabs_before = 0;
     int click_button = -1;
     bool close_box = false;
+    bool no_answer = false; // the box ends with no button's result, as when the program is told to end
 };
 
 // Gives `answer` to the box and waits until the box is gone; a box that stays is closed with no
@@ -37,7 +38,9 @@ struct Answer {
 void give(QDialog& box, const Answer& answer, bool& dismissed) {
     for (int i = 0; i < answer.tabs_before; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    if (answer.close_box)
+    if (answer.no_answer)
+        box.done(0);
+    else if (answer.close_box)
         box.close();
     else if (answer.click_button >= 0)
         QTest::mouseClick(buttons_of(box)[answer.click_button], Qt::LeftButton);
@@ -57,11 +60,14 @@ Answer click(int button) {
 Answer close_box() {
     return {Qt::Key_unknown, Qt::NoModifier, 0, -1, true};
 }
+Answer no_answer() {
+    return {Qt::Key_unknown, Qt::NoModifier, 0, -1, false, true};
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
-Q_DECLARE_METATYPE(PromptAnswer)
+Q_DECLARE_METATYPE(RetryChoice)
 
 class MessageBoxesTest : public QObject {
     Q_OBJECT
@@ -92,32 +98,33 @@ private slots:
         QCOMPARE(widths.count(widths.front()), 3);
     }
 
-    void failurePromptAnswers_data() {
+    void failureRetryChoices_data() {
         QTest::addColumn<Answer>("answer");
-        QTest::addColumn<PromptAnswer>("expected");
-        QTest::newRow("Enter at once") << key(Qt::Key_Return) << PromptAnswer::Cancel;
-        QTest::newRow("Space at once") << key(Qt::Key_Space) << PromptAnswer::Cancel;
-        QTest::newRow("Esc") << key(Qt::Key_Escape) << PromptAnswer::Cancel;
-        QTest::newRow("close box") << close_box() << PromptAnswer::Cancel;
-        QTest::newRow("Tab, Enter") << key(Qt::Key_Return, Qt::NoModifier, 1) << PromptAnswer::Abort;
-        QTest::newRow("Tab, Tab, Space") << key(Qt::Key_Space, Qt::NoModifier, 2) << PromptAnswer::Retry;
-        QTest::newRow("a") << key(Qt::Key_A) << PromptAnswer::Abort;
-        QTest::newRow("A") << key(Qt::Key_A, Qt::ShiftModifier) << PromptAnswer::Abort;
-        QTest::newRow("Alt+A") << key(Qt::Key_A, Qt::AltModifier) << PromptAnswer::Abort;
-        QTest::newRow("r") << key(Qt::Key_R) << PromptAnswer::Retry;
-        QTest::newRow("R") << key(Qt::Key_R, Qt::ShiftModifier) << PromptAnswer::Retry;
-        QTest::newRow("Alt+R") << key(Qt::Key_R, Qt::AltModifier) << PromptAnswer::Retry;
-        QTest::newRow("Cancel clicked") << click(0) << PromptAnswer::Cancel;
-        QTest::newRow("Abort clicked") << click(1) << PromptAnswer::Abort;
-        QTest::newRow("Retry clicked") << click(2) << PromptAnswer::Retry;
+        QTest::addColumn<RetryChoice>("expected");
+        QTest::newRow("Enter at once") << key(Qt::Key_Return) << RetryChoice::Cancel;
+        QTest::newRow("Space at once") << key(Qt::Key_Space) << RetryChoice::Cancel;
+        QTest::newRow("Esc") << key(Qt::Key_Escape) << RetryChoice::Cancel;
+        QTest::newRow("close box") << close_box() << RetryChoice::Cancel;
+        QTest::newRow("Tab, Enter") << key(Qt::Key_Return, Qt::NoModifier, 1) << RetryChoice::Abort;
+        QTest::newRow("Tab, Tab, Space") << key(Qt::Key_Space, Qt::NoModifier, 2) << RetryChoice::Retry;
+        QTest::newRow("a") << key(Qt::Key_A) << RetryChoice::Abort;
+        QTest::newRow("A") << key(Qt::Key_A, Qt::ShiftModifier) << RetryChoice::Abort;
+        QTest::newRow("Alt+A") << key(Qt::Key_A, Qt::AltModifier) << RetryChoice::Abort;
+        QTest::newRow("r") << key(Qt::Key_R) << RetryChoice::Retry;
+        QTest::newRow("R") << key(Qt::Key_R, Qt::ShiftModifier) << RetryChoice::Retry;
+        QTest::newRow("Alt+R") << key(Qt::Key_R, Qt::AltModifier) << RetryChoice::Retry;
+        QTest::newRow("Cancel clicked") << click(0) << RetryChoice::Cancel;
+        QTest::newRow("Abort clicked") << click(1) << RetryChoice::Abort;
+        QTest::newRow("Retry clicked") << click(2) << RetryChoice::Retry;
+        QTest::newRow("ended without an answer") << no_answer() << RetryChoice::Cancel;
     }
 
-    void failurePromptAnswers() {
+    void failureRetryChoices() {
         QFETCH(Answer, answer);
-        QFETCH(PromptAnswer, expected);
+        QFETCH(RetryChoice, expected);
         bool dismissed = false;
         testing::when_shown<QDialog>(this, [&](QDialog& box) { give(box, answer, dismissed); });
-        const PromptAnswer given = show_failure_prompt_box(QStringLiteral("File Create Error Try again?"));
+        const RetryChoice given = show_failure_prompt_box(QStringLiteral("File Create Error Try again?"));
         QVERIFY(dismissed);
         QCOMPARE(given, expected);
     }

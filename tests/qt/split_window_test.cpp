@@ -40,7 +40,7 @@ using testing::ScriptedDialog;
 struct Shown {
     testing::RecordingHelp help;
     ScriptedDialog* dialog = new ScriptedDialog;
-    TForm1 form{std::unique_ptr<OpenDialog>(dialog), help};
+    SplitWindow form{std::unique_ptr<OpenDialog>(dialog), help};
 
     Shown() { form.show(); }
     bool active() { return QTest::qWaitForWindowActive(&form); }
@@ -270,26 +270,26 @@ private slots:
     }
 
     void everyOpeningStartsAfresh() {
-        QPointer<TForm1> first;
-        testing::when_shown<TForm1>(this, [&](TForm1& form) {
+        QPointer<SplitWindow> first;
+        testing::when_shown<SplitWindow>(this, [&](SplitWindow& form) {
             first = &form;
             form.findChild<QLineEdit*>("Input_filename")->setText("typed");
             form.findChild<QLineEdit*>("How_many_blocks")->setText("7");
             form.findChild<QPlainTextEdit*>("Status_memo")->setPlainText("an earlier line");
             QTest::mouseClick(form.findChild<QPushButton*>("cancel_button"), Qt::LeftButton);
         });
-        open_work_window<TForm1>();
+        open_work_window<SplitWindow>();
         QVERIFY(first);
         QTRY_VERIFY(!first);
 
         QStringList texts;
-        testing::when_shown<TForm1>(this, [&](TForm1& form) {
+        testing::when_shown<SplitWindow>(this, [&](SplitWindow& form) {
             for (const char* name : {"Input_filename", "Output_filename", "How_many_blocks"})
                 texts << form.findChild<QLineEdit*>(name)->text();
             texts << form.findChild<QPlainTextEdit*>("Status_memo")->toPlainText();
             form.findChild<QAction*>("MainMenu2")->trigger();
         });
-        open_work_window<TForm1>();
+        open_work_window<SplitWindow>();
         QCOMPARE(texts, QStringList({"Input filename", "Output filename", "1423", ""}));
     }
 };

@@ -13,7 +13,6 @@
 namespace vorlith::testing {
 namespace {
 
-using win32::TForm2;
 using Lines = std::vector<std::string>;
 
 constexpr wchar_t kMissingPart1Notice[] =
@@ -24,7 +23,7 @@ class JoinWindow : public ::testing::Test {
 protected:
     RecordingHelp help;
     TempDir dir;
-    TForm2 form{help};
+    win32::JoinWindow form{help};
     std::vector<std::wstring> notices; // with what the log held when each was shown
 
     void shown(const std::function<void()>& body) {

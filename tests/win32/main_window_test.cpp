@@ -26,7 +26,7 @@ class MainWindow : public ::testing::Test {
 protected:
     RecordingHelp help;
     TempDir dir;
-    std::unique_ptr<win32::TMain_form> main_form = win32::start_up(SW_SHOWNORMAL, help);
+    std::unique_ptr<win32::MainWindow> main_form = win32::start_up(SW_SHOWNORMAL, help);
 
     void SetUp() override {
         ASSERT_TRUE(serve_until([&] { return ::GetActiveWindow() == main(); }));

@@ -102,7 +102,7 @@ TEST_F(WithAWindow, ALongNoticeWrapsAtBlanksWithinHalfTheScreen) {
 struct PromptCase {
     const char* name;
     std::function<void(HWND box)> answer;
-    PromptAnswer expected;
+    RetryChoice expected;
 };
 
 void PrintTo(const PromptCase& c, std::ostream* out) {
@@ -122,21 +122,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, Prompt,
                                                           press({VK_TAB});
                                                           press({VK_RETURN});
                                                       },
-                                                      PromptAnswer::Abort},
+                                                      RetryChoice::Abort},
                                            PromptCase{"ShiftTabThenSpaceAnswersRetry",
                                                       [](HWND) {
                                                           press({VK_SHIFT, VK_TAB});
                                                           press({VK_SPACE});
                                                       },
-                                                      PromptAnswer::Retry},
+                                                      RetryChoice::Retry},
                                            PromptCase{"EscWhereverTheFocusIs",
                                                       [](HWND) {
                                                           press({VK_TAB});
                                                           press({VK_ESCAPE});
                                                       },
-                                                      PromptAnswer::Cancel},
+                                                      RetryChoice::Cancel},
                                            PromptCase{"NoAnswerWhenTheApplicationIsToldToEnd",
-                                                      [](HWND) { ::PostQuitMessage(7); }, PromptAnswer::Cancel}),
+                                                      [](HWND) { ::PostQuitMessage(7); }, RetryChoice::Cancel}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(WithAWindow, ABoxEndedByTheRequestToEndPassesTheRequestOn) {

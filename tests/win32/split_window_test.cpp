@@ -15,14 +15,13 @@
 namespace vorlith::testing {
 namespace {
 
-using win32::TForm1;
 using Lines = std::vector<std::string>;
 
 class SplitWindow : public ::testing::Test {
 protected:
     RecordingHelp help;
     TempDir dir;
-    TForm1 form{help};
+    win32::SplitWindow form{help};
 
     void shown(const std::function<void()>& body, Closing closing = Closing::AfterBody) {
         with_shown(
