@@ -3,6 +3,7 @@
 #include "cli/console_window.h"
 #include "cli/standard_output_files.h"
 #include "cli/utf8_console.h"
+#include "core/recovery/repair_procedure.h"
 #include "join/join_procedure.h"
 #include "join/verify_procedure.h"
 #include "rules/error_text.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [BLOCKS]\n"
                           "       vorlith-cli [--] join PART1 OUTPUT\n"
                           "       vorlith-cli [--] verify PART\n"
+                          "       vorlith-cli [--] repair PART\n"
                           "       vorlith-cli --help | --version\n"
                           "\n"
                           "split  cuts INPUT into the parts OUTPUT.1, OUTPUT.2, ... (OUTPUT's extension is\n"
@@ -30,6 +32,8 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [BLOCKS]\n
                           "       OUTPUT - writes them to standard output, and the status lines to standard error.\n"
                           "verify checks the parts of the set that PART names against its manifest, writing\n"
                           "       nothing; exit status 0 only when the set is whole.\n"
+                          "repair rebuilds the missing or damaged parts of the set that PART names from its\n"
+                          "       recovery data (PAR 2.0 files beside the manifest), in place.\n"
                           "\n"
                           "Status lines go to standard output. Notices and failure prompts go to standard\n"
                           "error and are answered by a line on standard input: retry (r), abort (a) or\n"
@@ -86,7 +90,9 @@ Invocation parse(const std::vector<std::string>& args) {
         invocation.wrong = "verify takes PART, not " + std::to_string(given) + " argument(s)";
     else if (operands[0] == "verify" && operands[1].empty())
         invocation.wrong = "verify: PART is empty";
-    else if (operands[0] != "split" && operands[0] != "join" && operands[0] != "verify")
+    else if (operands[0] == "repair" && (given != 1 || operands[1].empty()))
+        invocation.wrong = "repair takes PART, not " + std::to_string(given) + " argument(s)";
+    else if (operands[0] != "split" && operands[0] != "join" && operands[0] != "verify" && operands[0] != "repair")
         invocation.wrong = "unknown command '" + operands[0] + "'";
     return invocation;
 }
@@ -100,6 +106,10 @@ int run(const std::vector<std::string>& operands) {
         vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
         return exit_status(
             vorlith::run_split(window, {operands[1], operands[2], operands.size() == 4 ? operands[3] : "1423"}));
+    }
+    if (operands[0] == "repair") {
+        vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
+        return exit_status(vorlith::run_repair(window, operands[1]));
     }
     if (operands[0] == "verify") {
         vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);

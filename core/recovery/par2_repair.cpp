@@ -209,7 +209,7 @@ std::vector<std::size_t> repair_par2_set(const Par2Set& set, const Par2Check& ch
         const Par2File found = checksums.finish();
         if (found.size != files[f].size || found.md5 != files[f].md5)
             throw RecoveryError("The rebuilt " + files[f].name + " does not match the recovery data's checksum.");
-        if (!accept(files[f], name))
+        if (!accept(f, name))
             throw RecoveryError("The rebuilt " + files[f].name + " does not match the set's checksum.");
     }
     for (std::size_t f : rebuilt)

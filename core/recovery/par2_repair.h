@@ -36,9 +36,9 @@ struct Par2Check {
 // against its MD5. A file with no place is missing. RecoveryError when a file cannot be read.
 Par2Check check_par2_set(const Par2Set& set, const Par2Locator& locate);
 
-// Decides whether a rebuilt file (the file of the set, and the temporary name holding it) may
-// replace the file at its place: for example by a checksum of the caller's own.
-using Par2Acceptance = std::function<bool(const Par2File& file, const std::string& rebuilt)>;
+// Decides whether a rebuilt file (its index in the set's description, and the temporary name
+// holding it) may replace the file at its place: for example by a checksum of the caller's own.
+using Par2Acceptance = std::function<bool(std::size_t file, const std::string& rebuilt)>;
 
 // repair_par2_set: rebuilds the missing and damaged files of a checked set from the recovery data,
 // a band of positions at a time in at most about `memory_limit` bytes, each into a temporary name

@@ -126,7 +126,7 @@ TEST(Par2BadInput, CutShortDamagedAndForeignVolumesAreLeftOutWithALine) {
     std::filesystem::remove(set.dir / "data.2");
     Par2Check check = check_par2_set(par2, set.locator());
     ASSERT_TRUE(check.repairable());
-    repair_par2_set(par2, check, [](const Par2File&, const std::string&) { return true; });
+    repair_par2_set(par2, check, [](std::size_t, const std::string&) { return true; });
     EXPECT_EQ(read_file(set.dir / "data.2"), pattern_bytes(30000, 2));
     std::filesystem::remove(set.dir / "data.2");
     std::filesystem::remove(set.dir / "data.3");
@@ -171,7 +171,7 @@ TEST(Par2BadInput, CraftedNamesAreNeverUsedAsPaths) {
     const Par2Check check = check_par2_set(par2, locate);
     EXPECT_EQ(check.lost_slices, 5u);
     EXPECT_TRUE(check.repairable());
-    EXPECT_THROW(repair_par2_set(par2, check, [](const Par2File&, const std::string&) { return true; }), RecoveryError);
+    EXPECT_THROW(repair_par2_set(par2, check, [](std::size_t, const std::string&) { return true; }), RecoveryError);
     EXPECT_FALSE(std::filesystem::exists(dir / "escaped"));
     EXPECT_FALSE(std::filesystem::exists(dir / "absolute"));
     EXPECT_FALSE(std::filesystem::exists(dir / "inner/C:drive"));
