@@ -3,12 +3,14 @@
 #include "cli/console_window.h"
 #include "cli/standard_output_files.h"
 #include "cli/utf8_console.h"
+#include "core/recovery/par2_recovery_service.h"
 #include "core/recovery/repair_procedure.h"
 #include "join/join_procedure.h"
 #include "join/verify_procedure.h"
 #include "rules/error_text.h"
 #include "split/split_procedure.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <iostream>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [BLOCKS]\n"
+                          "       vorlith-cli [--] split --recovery K INPUT OUTPUT [BLOCKS]\n"
                           "       vorlith-cli [--] join PART1 OUTPUT\n"
                           "       vorlith-cli [--] verify PART\n"
                           "       vorlith-cli [--] repair PART\n"
@@ -27,6 +30,8 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [BLOCKS]\n
                           "       replaced by the part number), each BLOCKS blocks of 1024 bytes (default 1423;\n"
                           "       0 or less: one part).\n"
                           "       The set's manifest OUTPUT.sfv lists the parts with their sizes and CRCs.\n"
+                          "       --recovery K also writes recovery data (PAR 2.0: OUTPUT.par2 and its volumes)\n"
+                          "       that rebuilds any K lost or damaged parts; K% rebuilds that share of the parts.\n"
                           "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT,\n"
                           "       checking them against the set's manifest when there is one;\n"
                           "       OUTPUT - writes them to standard output, and the status lines to standard error.\n"
@@ -48,7 +53,21 @@ struct Invocation {
     bool version = false;
     std::vector<std::string> operands; // the command and its arguments
     std::string wrong;                 // empty when the usage is right
+    std::uint32_t recovery = 0;        // --recovery: parts, or a percentage of them
+    bool recovery_percent = false;
 };
+
+// The value of --recovery: a count of parts (1 to 32768) or a percentage ("10%", 1 to 100).
+bool parse_recovery(std::string text, Invocation& invocation) {
+    invocation.recovery_percent = !text.empty() && text.back() == '%';
+    if (invocation.recovery_percent)
+        text.pop_back();
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    invocation.recovery = static_cast<std::uint32_t>(std::stoul(text));
+    return invocation.recovery >= 1 && invocation.recovery <= (invocation.recovery_percent ? 100u : 32768u);
+}
 
 // An option begins with a dash; "-" alone names the standard output and "-5" is a block count.
 bool is_option(const std::string& arg) {
@@ -68,7 +87,14 @@ Invocation parse(const std::vector<std::string>& args) {
             invocation.help = true;
         else if (arg == "--version")
             invocation.version = true;
-        else if (invocation.wrong.empty())
+        else if (arg == "--recovery" || arg.rfind("--recovery=", 0) == 0) {
+            const bool separate = arg == "--recovery";
+            if (separate && i + 1 == args.size())
+                invocation.wrong = "--recovery takes a number of parts";
+            else if (!parse_recovery(separate ? args[++i] : arg.substr(11), invocation) && invocation.wrong.empty())
+                invocation.wrong =
+                    "--recovery takes a number of parts from 1 to 32768, or a percentage from 1% to 100%";
+        } else if (invocation.wrong.empty())
             invocation.wrong = "unknown option '" + arg + "'";
     }
     if (!invocation.wrong.empty() || invocation.help || invocation.version)
@@ -78,6 +104,8 @@ Invocation parse(const std::vector<std::string>& args) {
     const std::size_t given = operands.empty() ? 0 : operands.size() - 1;
     if (operands.empty())
         invocation.wrong = "no command given";
+    else if (invocation.recovery > 0 && operands[0] != "split")
+        invocation.wrong = "--recovery is for split only";
     else if (operands[0] == "split" && (given < 2 || given > 3))
         invocation.wrong = "split takes INPUT OUTPUT [BLOCKS], not " + std::to_string(given) + " argument(s)";
     else if (operands[0] == "join" && given != 2)
@@ -101,11 +129,16 @@ int exit_status(vorlith::Outcome outcome) {
     return outcome == vorlith::Outcome::Finished ? 0 : 1;
 }
 
-int run(const std::vector<std::string>& operands) {
+int run(const Invocation& invocation) {
+    const auto& operands = invocation.operands;
+    vorlith::Par2RecoveryService recovery;
     if (operands[0] == "split") {
         vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
+        vorlith::SplitFields fields{operands[1], operands[2], operands.size() == 4 ? operands[3] : "1423"};
+        fields.recovery_amount = invocation.recovery;
+        fields.recovery_percent = invocation.recovery_percent;
         return exit_status(
-            vorlith::run_split(window, {operands[1], operands[2], operands.size() == 4 ? operands[3] : "1423"}));
+            vorlith::run_split(window, fields, vorlith::native_file_system(), vorlith::kNativePathStyle, &recovery));
     }
     if (operands[0] == "repair") {
         vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
@@ -120,7 +153,8 @@ int run(const std::vector<std::string>& operands) {
     vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, to_standard_output ? std::cerr : std::cout,
                                   std::cerr);
     vorlith::StandardOutputFiles files;
-    return exit_status(vorlith::run_join(window, {operands[1], operands[2]}, files));
+    return exit_status(
+        vorlith::run_join(window, {operands[1], operands[2]}, files, vorlith::kNativePathStyle, &recovery));
 }
 
 } // namespace
@@ -141,7 +175,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return run(invocation.operands);
+        return run(invocation);
     } catch (const std::exception& error) {
         std::cout << std::flush;
         std::cerr << vorlith::error_box_text(error.what()) << '\n';

@@ -72,8 +72,9 @@ SetSurvey survey_set(FileSystem& files, const JoinFields& fields, const SetManif
 // One run of the join, from the moment the output may be created.
 class Join {
 public:
-    Join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style)
-        : window_(window), fields_(fields), files_(files), style_(style),
+    Join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style,
+         RecoveryService* recovery)
+        : window_(window), fields_(fields), files_(files), style_(style), recovery_(recovery),
           manifest_name_(manifest_file_name(fields.part1_name, style)) {}
 
     Outcome run();
@@ -87,14 +88,26 @@ private:
     // stop_on_check: the run stops on a failed check: its line, and the output, if it created one,
     // goes.
     Outcome stop_on_check(const std::string& line);
+    // remove_output: the output, if the run created one, goes, with a line that says so.
+    void remove_output();
     // abandon: the run is given up: the output keeps every byte read for it so far.
     Outcome abandon();
     Outcome finish();
+    // can_rebuild: true when the set has recovery data that has not been used yet in this run.
+    bool can_rebuild();
+    // rebuild_and_restart: the output so far goes, the broken parts are rebuilt and the join
+    // starts again; the run stops when they cannot be rebuilt.
+    Outcome rebuild_and_restart();
+    // on_removable_problem: the check's line, and a line saying how the set's recovery data can be
+    // used, when it has some.
+    Outcome on_removable_problem(const std::string& line);
 
     ProcedureWindow& window_;
     const JoinFields& fields_;
     FileSystem& files_;
     PathStyle style_;
+    RecoveryService* recovery_;
+    bool rebuilt_ = false;
     std::string manifest_name_;
     std::optional<SetManifest> manifest_;
     std::unique_ptr<BlockCopier> copier_;
@@ -151,17 +164,21 @@ Outcome Join::abandon() {
 
 Outcome Join::stop_on_check(const std::string& line) {
     window_.append_line(line);
-    if (output_) {
-        copier_->discard();
-        output_.reset();
-        try {
-            files_.remove(fields_.output_name);
-            window_.append_line("Removed the unfinished output file: " + fields_.output_name);
-        } catch (const std::exception&) {
-            window_.append_line("Error: The unfinished output file could not be removed: " + fields_.output_name);
-        }
-    }
+    remove_output();
     return Outcome::Stopped;
+}
+
+void Join::remove_output() {
+    if (!output_)
+        return;
+    copier_->discard();
+    output_.reset();
+    try {
+        files_.remove(fields_.output_name);
+        window_.append_line("Removed the unfinished output file: " + fields_.output_name);
+    } catch (const std::exception&) {
+        window_.append_line("Error: The unfinished output file could not be removed: " + fields_.output_name);
+    }
 }
 
 Outcome Join::run() {
@@ -175,6 +192,8 @@ Outcome Join::run() {
     const SetSurvey survey = survey_set(files_, fields_, manifest_ ? &*manifest_ : nullptr, style_);
     if (survey.output_is_a_part)
         return stop_with_line(window_, "Error: Output file is one of the part files.");
+    if (!removable && !survey.problems.empty() && can_rebuild())
+        return rebuild_and_restart();
     if (!removable && !survey.problems.empty()) {
         for (const std::string& line : survey.problems)
             window_.append_line(line);
@@ -208,6 +227,8 @@ Outcome Join::run() {
         // Off removable media the survey has seen which parts are there.
         const bool exists = removable ? files_.exists(part_name) : number <= survey.parts;
         if (!exists) {
+            if (manifest_ && removable)
+                return on_removable_problem(missing_part_line(number, part_name));
             if (manifest_)
                 return stop_on_check(missing_part_line(number, part_name));
             missing_number_ = number;
@@ -226,7 +247,7 @@ Outcome Join::run() {
             const std::int64_t expected_size = manifest_->parts[static_cast<std::size_t>(number) - 1].size;
             if (size != expected_size) {
                 part.reset();
-                return stop_on_check(wrong_size_line(number, part_name, size, expected_size));
+                return on_removable_problem(wrong_size_line(number, part_name, size, expected_size));
             }
         }
         const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
@@ -236,8 +257,11 @@ Outcome Join::run() {
             return abandon();
         part.reset();
         if (manifest_)
-            if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc))
-                return stop_on_check(*problem);
+            if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc)) {
+                if (removable)
+                    return on_removable_problem(*problem);
+                return can_rebuild() ? rebuild_and_restart() : stop_on_check(*problem);
+            }
 
         window_.append_line("File part: " + part_name + " read (" + std::to_string(k_figure(copied.bytes)) +
                             " K bytes).");
@@ -251,6 +275,35 @@ Outcome Join::run() {
             short_part_ = part_name;
     }
     return finish();
+}
+
+bool Join::can_rebuild() {
+    return manifest_ && recovery_ && !rebuilt_ && recovery_->has_recovery(fields_.part1_name);
+}
+
+Outcome Join::rebuild_and_restart() {
+    rebuilt_ = true;
+    if (!recovery_->rebuild(window_, fields_.part1_name, *manifest_)) {
+        // The output, if any, holds bytes that no check has passed.
+        remove_output();
+        return Outcome::Stopped;
+    }
+    if (output_) {
+        copier_->discard();
+        output_.reset();
+    }
+    total_ = 0;
+    crc_ = 0;
+    not_joined_.reset();
+    return run();
+}
+
+Outcome Join::on_removable_problem(const std::string& line) {
+    if (!recovery_ || !recovery_->has_recovery(fields_.part1_name))
+        return stop_on_check(line);
+    window_.append_line(line);
+    return stop_on_check("The set has recovery data: copy all its parts and its .par2 files into one folder and "
+                         "join it there to rebuild the broken parts.");
 }
 
 Outcome Join::finish() {
@@ -284,18 +337,22 @@ Outcome Join::finish() {
 
 } // namespace
 
-Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style) {
+Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style,
+                 RecoveryService* recovery) {
     window.clear_log();
     if (fields.part1_name.empty() || fields.output_name.empty())
         return Outcome::Stopped;
 
     const std::string part_name = part_file_name(fields.part1_name, 1, style);
     ask_for_diskette(window, part_name, style);
-    if (!files.exists(part_name))
+    // A lost part 1 of a set with a manifest and recovery data is rebuilt like any other part.
+    const bool rebuildable = recovery && !is_removable(part_name, style) && recovery->has_recovery(fields.part1_name) &&
+                             files.exists(manifest_file_name(fields.part1_name, style));
+    if (!files.exists(part_name) && !rebuildable)
         return stop_with_line(window, "Error: Part 1 file does not exist.");
     if (output_named_like_the_set(files, fields, style))
         return stop_with_line(window, "Error: Output file is one of the part files.");
-    return Join(window, fields, files, style).run();
+    return Join(window, fields, files, style, recovery).run();
 }
 
 } // namespace vorlith

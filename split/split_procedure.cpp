@@ -8,6 +8,7 @@
 #include "rules/int_parse.h"
 #include "rules/manifest_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,7 +68,50 @@ void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields
                            (left.size() == 1 ? "it is" : "they are") + ": not part of this set.");
 }
 
-Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
+// The number of parts that the recovery data asked for rebuilds in a set of `parts` parts.
+std::uint32_t recovery_count(const SplitFields& fields, std::size_t parts) {
+    std::uint64_t count =
+        fields.recovery_percent ? (std::uint64_t{parts} * fields.recovery_amount + 99) / 100 : fields.recovery_amount;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(count, 1), parts));
+}
+
+// The recovery data of the set that this split replaced would be taken for this set's: it goes.
+void remove_replaced_recovery(ProcedureWindow& window, const SplitFields& fields, RecoveryService* recovery,
+                              const SetManifest& replaced) {
+    try {
+        if (recovery->remove(fields.output_name))
+            window.append_line("Removed " + replaced.recovery_index +
+                               " and its volumes: left over from the set that this split replaced.");
+    } catch (const std::exception& error) {
+        window.append_line(std::string("Error: ") + error.what());
+    }
+}
+
+// Writes the recovery data asked for over the parts just written, naming it in the manifest.
+// Without it the set is still whole: a failure is a line, and the split goes on.
+void write_recovery(ProcedureWindow& window, const SplitFields& fields, PathStyle style, bool removable,
+                    RecoveryService* recovery, SetManifest& manifest) {
+    if (fields.recovery_amount == 0 || !recovery)
+        return;
+    if (removable) {
+        window.append_line("Recovery data is not written on removable media: copy the set into one folder and "
+                           "split it there to have it.");
+        return;
+    }
+    std::vector<std::string> part_names;
+    for (std::size_t number = 1; number <= manifest.parts.size(); ++number)
+        part_names.push_back(part_file_name(fields.output_name, static_cast<std::int32_t>(number), style));
+    try {
+        const auto written = recovery->write(part_names, fields.output_name, recovery_count(fields, part_names.size()));
+        manifest.recovery_index = written.index_name;
+        window.append_line(written.line);
+    } catch (const std::exception& error) {
+        window.append_line(std::string("Error: Recovery data not written: ") + error.what());
+    }
+}
+
+Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style,
+                      RecoveryService* recovery) {
     const std::int32_t blocks_per_part = parse_int32(fields.blocks_text);
     const std::optional<FileInfo> input_info = files.inspect(fields.input_name);
     if (!input_info || input_info->is_folder)
@@ -129,6 +173,7 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
         break;
     }
 
+    write_recovery(window, fields, style, removable, recovery, manifest);
     manifest.input_name = file_name_of(fields.input_name, style);
     manifest.input_size = total;
     manifest.blocks_per_part = blocks_per_part;
@@ -139,17 +184,20 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     window.append_line("Manifest: " + manifest_name + " written (" + std::to_string(manifest.parts.size()) +
                        (manifest.parts.size() == 1 ? " part)." : " parts)."));
     tidy_up_after(window, files, fields, style, part_number - 1, has_replaced ? &replaced : nullptr, input_info);
+    if (recovery && has_replaced && !replaced.recovery_index.empty() && manifest.recovery_index.empty())
+        remove_replaced_recovery(window, fields, recovery, replaced);
     return Outcome::Finished;
 }
 
 } // namespace
 
-Outcome run_split(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
+Outcome run_split(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style,
+                  RecoveryService* recovery) {
     window.clear_log();
     if (fields.output_name.empty())
         return stop_with_line(window, "Error: you have not specified an output filename.");
     try {
-        return split_checked(window, fields, files, style);
+        return split_checked(window, fields, files, style, recovery);
     } catch (const std::exception&) {
         // Whatever no guard handled; the files are closed by now.
         return stop_with_line(window, "Error: Number of blocks not valid.");

@@ -35,23 +35,31 @@ std::string recovery_index_name(const std::string& set_name, PathStyle style) {
     return replace_extension(set_name, ".par2", style);
 }
 
-std::uint32_t recovery_count_for(std::size_t parts, std::uint32_t parts_asked, bool percent) {
-    std::uint64_t count = percent ? (std::uint64_t{parts} * parts_asked + 99) / 100 : parts_asked;
-    count = std::max<std::uint64_t>(count, 1);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, parts));
-}
-
-std::string write_set_recovery(const std::vector<std::string>& part_names, const std::string& set_name,
-                               std::uint32_t count, PathStyle style) {
+std::string write_set_recovery(FileSystem& file_system, const std::vector<std::string>& part_names,
+                               const std::string& set_name, std::uint32_t count, PathStyle style) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& name : part_names)
         files.emplace_back(file_name_of(name, style), name);
     const std::string index = recovery_index_name(set_name, style);
+    // Volumes of an earlier set of this name would be taken for damaged ones of this set.
+    remove_set_recovery(file_system, set_name, style);
     const auto written = create_recovery_files(files, index, count);
     const std::size_t volumes = written.size() - 1;
     return "Recovery: " + file_name_of(index, style) + " and " + std::to_string(volumes) +
            (volumes == 1 ? " volume" : " volumes") + " written; any " + std::to_string(count) +
            (count == 1 ? " part can be rebuilt." : " parts can be rebuilt.");
+}
+
+bool remove_set_recovery(FileSystem& files, const std::string& set_name, PathStyle style) {
+    const std::string index = recovery_index_name(set_name, style);
+    const std::string folder = folder_of(index, style);
+    bool removed = false;
+    for (const std::string& name : files.names_in_folder(folder))
+        if (name == file_name_of(index, style) || is_volume_of(name, file_name_of(index, style))) {
+            remove_file(folder + name);
+            removed = true;
+        }
+    return removed;
 }
 
 std::vector<std::int32_t> SetRecovery::broken_parts() const {
@@ -123,10 +131,13 @@ std::vector<std::string> rebuild_set_parts(const SetRecovery& recovery, const st
         const auto [crc, size] = crc_of_file(rebuilt);
         return crc == manifest->parts[index].crc && size == manifest->parts[index].size;
     };
-    std::vector<std::string> lines;
+    std::vector<std::int32_t> rebuilt;
     for (std::size_t f : repair_par2_set(recovery.par2, recovery.check, accept))
-        lines.push_back("Rebuilt " + part_file_name(set_name, recovery.part_numbers[f], style) +
-                        " from the recovery data.");
+        rebuilt.push_back(recovery.part_numbers[f]);
+    std::sort(rebuilt.begin(), rebuilt.end());
+    std::vector<std::string> lines;
+    for (std::int32_t number : rebuilt)
+        lines.push_back("Rebuilt " + part_file_name(set_name, number, style) + " from the recovery data.");
     return lines;
 }
 

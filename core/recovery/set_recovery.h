@@ -22,16 +22,16 @@ namespace vorlith {
 std::string recovery_index_name(const std::string& set_name, PathStyle style = kNativePathStyle);
 
 // write_set_recovery: recovery data that rebuilds any `count` of the parts `part_names` (part 1
-// first), beside them; the status line that says what was written. RecoveryError when a file
+// first), beside them, in place of volumes left from an earlier set of that name; the status line
+// that says what was written. RecoveryError when a file
 // cannot be read or written (nothing is left then), invalid_argument when the set has more parts
 // than the format can hold.
-std::string write_set_recovery(const std::vector<std::string>& part_names, const std::string& set_name,
-                               std::uint32_t count, PathStyle style = kNativePathStyle);
+std::string write_set_recovery(FileSystem& files, const std::vector<std::string>& part_names,
+                               const std::string& set_name, std::uint32_t count, PathStyle style = kNativePathStyle);
 
-// recovery_count_for: the number of parts that a choice of recovery rebuilds for a set of `parts`
-// parts: `parts_asked` parts, or when `percent` is given that share of the parts, at least one;
-// never more than the set has.
-std::uint32_t recovery_count_for(std::size_t parts, std::uint32_t parts_asked, bool percent);
+// remove_set_recovery: removes the index file and the volumes of the set `set_name`; true when
+// there were any. RecoveryError.
+bool remove_set_recovery(FileSystem& files, const std::string& set_name, PathStyle style = kNativePathStyle);
 
 // The recovery data found beside a set, and how the set's parts stand against it.
 struct SetRecovery {

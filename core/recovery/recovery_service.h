@@ -1,0 +1,37 @@
+#pragma once
+
+#include "rules/procedure_window.h"
+#include "rules/set_manifest.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorlith {
+
+// What the split and the join ask of a set's recovery data, through this narrow interface so that
+// the core's procedures need not link the recovery library: the front ends hand them one.
+class RecoveryService {
+public:
+    virtual ~RecoveryService() = default;
+
+    struct Written {
+        std::string index_name; // the index file's name, without folder
+        std::string line;       // the status line that says what was written
+    };
+    // write: recovery data that rebuilds any `count` of the parts `part_names` (part 1 first) of the
+    // set `set_name`, beside them. Raises an exception whose message says why it could not.
+    virtual Written write(const std::vector<std::string>& part_names, const std::string& set_name,
+                          std::uint32_t count) = 0;
+    // remove: removes the set's index file and volumes; true when there were any. Raises an
+    // exception whose message says why one could not be removed.
+    virtual bool remove(const std::string& set_name) = 0;
+    // has_recovery: true when the set `set_name` has an index file beside its manifest.
+    virtual bool has_recovery(const std::string& set_name) = 0;
+    // rebuild: rebuilds the set's missing and damaged parts in place, each checked against the
+    // manifest before it replaces anything, with a line for each. False after an "Error:" line when
+    // it cannot.
+    virtual bool rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest& manifest) = 0;
+};
+
+} // namespace vorlith
