@@ -146,7 +146,8 @@ int run(const Invocation& invocation) {
     }
     if (operands[0] == "verify") {
         vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
-        return exit_status(vorlith::run_verify(window, operands[1]));
+        return exit_status(vorlith::run_verify(window, operands[1], vorlith::native_file_system(),
+                                               vorlith::kNativePathStyle, &recovery));
     }
     // Joined bytes on the standard output leave it no room for the status lines.
     const bool to_standard_output = operands[2] == vorlith::kStandardOutputName;

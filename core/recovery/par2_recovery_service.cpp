@@ -21,6 +21,24 @@ bool Par2RecoveryService::has_recovery(const std::string& set_name) {
     return files_.exists(recovery_index_name(set_name, style_));
 }
 
+std::string Par2RecoveryService::assess(const std::string& set_name, const SetManifest& manifest) {
+    try {
+        const auto recovery = find_set_recovery(files_, set_name, manifest.parts.size(), style_);
+        if (!recovery)
+            return "The set has no recovery data.";
+        if (!recovery->check.repairable())
+            return "The recovery data cannot rebuild the set: " + recovery->problem_line().substr(7);
+        const std::size_t broken = recovery->broken_parts().size();
+        return "The recovery data can rebuild " +
+               (broken == 1 ? std::string("the broken part") : "the " + std::to_string(broken) + " broken parts") +
+               ": vorlith-cli repair rebuilds them in place, and the join does before it joins.";
+    } catch (const RecoveryError& error) {
+        return std::string("The recovery data cannot be used: ") + error.what();
+    } catch (const std::invalid_argument& error) {
+        return std::string("The recovery data cannot be used: ") + error.what();
+    }
+}
+
 bool Par2RecoveryService::rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest& manifest) {
     try {
         const auto recovery = find_set_recovery(files_, set_name, manifest.parts.size(), style_);

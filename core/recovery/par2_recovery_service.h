@@ -16,6 +16,7 @@ public:
                   std::uint32_t count) override;
     bool remove(const std::string& set_name) override;
     bool has_recovery(const std::string& set_name) override;
+    std::string assess(const std::string& set_name, const SetManifest& manifest) override;
     bool rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest& manifest) override;
 
 private:

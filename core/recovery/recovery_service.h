@@ -28,6 +28,9 @@ public:
     virtual bool remove(const std::string& set_name) = 0;
     // has_recovery: true when the set `set_name` has an index file beside its manifest.
     virtual bool has_recovery(const std::string& set_name) = 0;
+    // assess: for a set whose parts are not all whole, a line that says whether its recovery data
+    // can rebuild them.
+    virtual std::string assess(const std::string& set_name, const SetManifest& manifest) = 0;
     // rebuild: rebuilds the set's missing and damaged parts in place, each checked against the
     // manifest before it replaces anything, with a line for each. False after an "Error:" line when
     // it cannot.
