@@ -165,6 +165,9 @@ std::vector<std::string> create_recovery_files(const std::vector<std::pair<std::
     std::vector<std::uint64_t> sizes;
     for (const auto& [name, path] : files) {
         RandomAccessFile file = RandomAccessFile::open_read(path);
+        // An empty file has no slices: it is left out of the set, as the reference client does.
+        if (file.size() == 0)
+            continue;
         inputs.push_back({name, path, file.size(), md5_16k_of_file(path)});
         sizes.push_back(inputs.back().size);
     }

@@ -71,7 +71,8 @@ private:
 };
 
 // create_recovery_files: recovery data for existing files (name in the set, path), as `par2
-// create` makes it over them: `recovery_count` slices beside `index_name`. The names written.
+// create` makes it over them: `recovery_count` slices beside `index_name`; empty files are left
+// out. The names written.
 std::vector<std::string> create_recovery_files(const std::vector<std::pair<std::string, std::string>>& files,
                                                const std::string& index_name, std::uint32_t recovery_count,
                                                std::size_t memory_limit = std::size_t{256} << 20);

@@ -134,6 +134,16 @@ std::vector<std::string> rebuild_set_parts(const SetRecovery& recovery, const st
     std::vector<std::int32_t> rebuilt;
     for (std::size_t f : repair_par2_set(recovery.par2, recovery.check, accept))
         rebuilt.push_back(recovery.part_numbers[f]);
+    // Empty parts have no slices in the recovery data; the manifest alone tells them.
+    if (manifest)
+        for (std::size_t index = 0; index < manifest->parts.size(); ++index) {
+            const auto number = static_cast<std::int32_t>(index + 1);
+            const std::string name = part_file_name(set_name, number, style);
+            if (manifest->parts[index].size == 0 && !file_exists(name)) {
+                RandomAccessFile::create(name).close();
+                rebuilt.push_back(number);
+            }
+        }
     std::sort(rebuilt.begin(), rebuilt.end());
     std::vector<std::string> lines;
     for (std::int32_t number : rebuilt)

@@ -145,8 +145,7 @@ TEST(Par2Repair, RefusedRebuildReplacesNothing) {
     set.cut(2);
     const Par2Set par2 = read_par2_set(set.par2_files());
     const Par2Check check = check_par2_set(par2, set.locator());
-    EXPECT_THROW(repair_par2_set(par2, check, [](std::size_t, const std::string&) { return false; }),
-                 RecoveryError);
+    EXPECT_THROW(repair_par2_set(par2, check, [](std::size_t, const std::string&) { return false; }), RecoveryError);
     EXPECT_EQ(std::filesystem::file_size(set.dir / "data.2"), 25000u);
     for (const auto& entry : std::filesystem::directory_iterator(set.dir.path()))
         EXPECT_EQ(entry.path().string().find(".rebuilt"), std::string::npos) << entry.path();

@@ -149,6 +149,20 @@ TEST_F(SetRecoveryTest, WithoutRecoveryDataTheJoinIsAsBefore) {
     EXPECT_FALSE(fs::exists(dir / "data.vol0+1.par2"));
 }
 
+// An input of whole parts ends in an empty part, which the recovery data leaves out (as the
+// reference client does) and the manifest alone rebuilds.
+TEST_F(SetRecoveryTest, EmptyLastPartIsRebuiltFromTheManifest) {
+    input = pattern_bytes(6 * 2048, 8);
+    split(1);
+    ASSERT_EQ(fs::file_size(part(7)), 0u);
+    fs::remove(part(7));
+    fs::remove(part(2));
+    ASSERT_EQ(join(), Outcome::Finished) << window.lines.back();
+    EXPECT_EQ(window.lines[0], rebuilt_line(2));
+    EXPECT_EQ(window.lines[1], rebuilt_line(7));
+    EXPECT_EQ(read_file(dir / "out.bin"), input);
+}
+
 TEST_F(SetRecoveryTest, ChoiceOfAShareOfTheParts) {
     write_file(dir / "input.bin", input);
     SplitFields fields{dir / "input.bin", dir / "data.zip", "1"}; // 11 parts
