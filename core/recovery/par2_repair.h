@@ -47,6 +47,6 @@ using Par2Acceptance = std::function<bool(std::size_t file, const std::string& r
 // when the set is not repairable, the recovery slices cannot be solved, or a rebuilt file does not
 // match; nothing is replaced then.
 std::vector<std::size_t> repair_par2_set(const Par2Set& set, const Par2Check& check, const Par2Acceptance& accept,
-                                         std::size_t memory_limit = std::size_t{256} << 20);
+                                         std::size_t memory_limit = std::size_t{64} << 20);
 
 } // namespace vorlith

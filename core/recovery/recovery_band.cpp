@@ -10,8 +10,11 @@ namespace {
 constexpr std::size_t kPiece = 16 * 1024;
 } // namespace
 
-RecoveryBand::RecoveryBand(std::size_t rows, std::size_t band_size)
-    : band_size_(band_size), rows_(rows, std::vector<char>(band_size)) {}
+RecoveryBand::RecoveryBand(std::size_t rows, std::size_t band_size) : band_size_(band_size), rows_(rows) {
+    // Each row made in place: a prototype row copied would hold one band more at the peak.
+    for (auto& row : rows_)
+        row.resize(band_size);
+}
 
 void RecoveryBand::add(const std::vector<Gf16>& factors, const char* data, std::size_t size, std::size_t offset) {
     for (std::size_t done = 0; done < size; done += kPiece) {

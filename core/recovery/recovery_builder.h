@@ -28,7 +28,7 @@ struct RecoveryInput {
 struct RecoveryShape {
     std::uint64_t slice_size = 0;
     std::uint32_t recovery_count = 0;
-    std::size_t memory_limit = std::size_t{256} << 20;
+    std::size_t memory_limit = std::size_t{64} << 20;
 };
 
 // recovery_slice_size: the slice size for input files of these lengths: the longest rounded up to
@@ -75,6 +75,6 @@ private:
 // out. The names written.
 std::vector<std::string> create_recovery_files(const std::vector<std::pair<std::string, std::string>>& files,
                                                const std::string& index_name, std::uint32_t recovery_count,
-                                               std::size_t memory_limit = std::size_t{256} << 20);
+                                               std::size_t memory_limit = std::size_t{64} << 20);
 
 } // namespace vorlith
