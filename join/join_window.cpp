@@ -11,7 +11,7 @@ namespace vorlith {
 TForm2::TForm2(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
     : ui(set_up_layout<Ui::TForm2>(this)),
       OpenDialog1(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
-      services_(*this, *ui->Status_Memo, *OpenDialog1, help), logic_(*this, services_) {
+      services_(*this, *ui->Status_Memo, *OpenDialog1, help), logic_(*this, services_, &recovery_) {
     keep_outer_size(*this);
     connect(ui->Join_button, &QPushButton::clicked, this, &TForm2::Join_buttonClick);
     connect(ui->browse_button, &QPushButton::clicked, this, &TForm2::browse_buttonClick);

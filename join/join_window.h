@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/par2_recovery_service.h"
 #include "join/join_window_logic.h"
 #include "platform/help_system.h"
 #include "platform/open_dialog.h"
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<Ui::TForm2> ui;
     std::unique_ptr<OpenDialog> OpenDialog1;
     WorkWindowServices services_;
+    Par2RecoveryService recovery_;
     JoinWindowLogic logic_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/par2_recovery_service.h"
 #include "join/join_window_logic.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/help_system.h"
@@ -34,6 +35,7 @@ private:
 
     FormWindow form_;
     WorkWindowServices services_;
+    Par2RecoveryService recovery_;
     JoinWindowLogic logic_;
 };
 

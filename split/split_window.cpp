@@ -2,6 +2,10 @@
 
 #include "ui_split_window.h"
 
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
 #include "platform/exit_event.h"
 #include "platform/outer_size.h"
 #include "platform/stored_layout.h"
@@ -11,7 +15,7 @@ namespace vorlith {
 TForm1::TForm1(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
     : ui(set_up_layout<Ui::TForm1>(this)),
       OpenDialog1(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
-      services_(*this, *ui->Status_memo, *OpenDialog1, help), logic_(*this, services_) {
+      services_(*this, *ui->Status_memo, *OpenDialog1, help), logic_(*this, services_, &recovery_) {
     keep_outer_size(*this);
     connect(ui->Start, &QPushButton::clicked, this, &TForm1::StartClick);
     connect(ui->Browse, &QPushButton::clicked, this, &TForm1::BrowseClick);
@@ -20,11 +24,29 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
     connect(ui->MainMenu2, &QAction::triggered, this, &TForm1::MainMenu2Click);
     connect(ui->Help1, &QAction::triggered, this, &TForm1::Help1Click);
     connect(new ExitEvent(ui->Input_filename), &ExitEvent::exited, this, &TForm1::Input_filenameExit);
+    add_recovery_menu();
     // The layout stores the tab order as a ring; where the ring starts, the focus starts.
     ui->Browse->setFocus();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::add_recovery_menu() {
+    QMenu* menu = ui->MainMenu1->addMenu(QStringLiteral("&Recovery"));
+    menu->setObjectName(QStringLiteral("Recovery"));
+    auto* choices = new QActionGroup(menu);
+    for (std::size_t item = 0; item < kRecoveryMenuItems; ++item) {
+        QAction* action = menu->addAction(QString::fromUtf8(kRecoveryMenu[item].caption));
+        action->setCheckable(true);
+        action->setChecked(item == logic_.recovery_item());
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, item] { RecoveryClick(item); });
+    }
+}
+
+void TForm1::RecoveryClick(std::size_t item) {
+    logic_.RecoveryClick(item);
+}
 
 QLineEdit* TForm1::field(SplitField field) const {
     switch (field) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/par2_recovery_service.h"
 #include "platform/help_system.h"
 #include "platform/open_dialog.h"
 #include "platform/work_window_services.h"
@@ -37,13 +38,18 @@ public:
     void BrowseClick();
     void Input_filenameExit();
     void MainMenu2Click();
+    void RecoveryClick(std::size_t item);
 
 private:
+    // add_recovery_menu: the Recovery menu after the stored menu bar's items, its first choice checked.
+    void add_recovery_menu();
+
     QLineEdit* field(SplitField field) const;
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<OpenDialog> OpenDialog1;
     WorkWindowServices services_;
+    Par2RecoveryService recovery_;
     SplitWindowLogic logic_;
 };
 

@@ -1,13 +1,38 @@
 #include "split/split_window_win32.h"
 
+#include "files/win32_text.h"
 #include "platform/win32/window_text.h"
 #include "resources/resource_ids.h"
 
 namespace vorlith::win32 {
 
 TForm1::TForm1(HelpSystem& help)
-    : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help), logic_(*this, services_) {
+    : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help),
+      logic_(*this, services_, &recovery_) {
     form_.watch_exit(SPLIT_Input_filename, [this] { logic_.Input_filenameExit(); });
+    add_recovery_menu();
+}
+
+namespace {
+// The Recovery menu's command IDs: kRecoveryCommand + the item's index. Above the stored IDs.
+constexpr int kRecoveryCommand = 0x7E00;
+} // namespace
+
+void TForm1::add_recovery_menu() {
+    const HMENU choices = ::CreatePopupMenu();
+    for (std::size_t item = 0; item < kRecoveryMenuItems; ++item)
+        ::AppendMenuW(choices, MF_STRING, static_cast<UINT_PTR>(kRecoveryCommand + item),
+                      to_utf16(kRecoveryMenu[item].caption).value_or(L"").c_str());
+    ::AppendMenuW(::GetMenu(form_.handle()), MF_POPUP, reinterpret_cast<UINT_PTR>(choices), L"&Recovery");
+    check_recovery_item();
+    ::DrawMenuBar(form_.handle());
+}
+
+void TForm1::check_recovery_item() {
+    const HMENU bar = ::GetMenu(form_.handle());
+    const HMENU choices = ::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1);
+    ::CheckMenuRadioItem(choices, kRecoveryCommand, kRecoveryCommand + static_cast<int>(kRecoveryMenuItems) - 1,
+                         kRecoveryCommand + static_cast<int>(logic_.recovery_item()), MF_BYCOMMAND);
 }
 
 HWND TForm1::field(SplitField field) const {
@@ -48,6 +73,10 @@ void TForm1::command(int id) {
         logic_.Help1Click();
         break;
     default:
+        if (id >= kRecoveryCommand && id < kRecoveryCommand + static_cast<int>(kRecoveryMenuItems)) {
+            logic_.RecoveryClick(static_cast<std::size_t>(id - kRecoveryCommand));
+            check_recovery_item();
+        }
         break;
     }
 }
