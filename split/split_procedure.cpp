@@ -68,7 +68,8 @@ void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields
                            (left.size() == 1 ? "it is" : "they are") + ": not part of this set.");
 }
 
-// The number of parts that the recovery data asked for rebuilds in a set of `parts` parts.
+// The number of parts that the recovery data asked for rebuilds in a set of `parts` parts (empty
+// ones not counted: they have no recovery data).
 std::uint32_t recovery_count(const SplitFields& fields, std::size_t parts) {
     std::uint64_t count =
         fields.recovery_percent ? (std::uint64_t{parts} * fields.recovery_amount + 99) / 100 : fields.recovery_amount;
@@ -90,7 +91,7 @@ void remove_replaced_recovery(ProcedureWindow& window, const SplitFields& fields
 // Writes the recovery data asked for over the parts just written, naming it in the manifest.
 // Without it the set is still whole: a failure is a line, and the split goes on.
 void write_recovery(ProcedureWindow& window, const SplitFields& fields, PathStyle style, bool removable,
-                    RecoveryService* recovery, SetManifest& manifest) {
+                    RecoveryService* recovery, RecoveryService::Stream* stream, SetManifest& manifest) {
     if (fields.recovery_amount == 0 || !recovery)
         return;
     if (removable) {
@@ -101,8 +102,14 @@ void write_recovery(ProcedureWindow& window, const SplitFields& fields, PathStyl
     std::vector<std::string> part_names;
     for (std::size_t number = 1; number <= manifest.parts.size(); ++number)
         part_names.push_back(part_file_name(fields.output_name, static_cast<std::int32_t>(number), style));
+    const auto filled = static_cast<std::size_t>(std::count_if(manifest.parts.begin(), manifest.parts.end(),
+                                                               [](const PartRecord& part) { return part.size > 0; }));
     try {
-        const auto written = recovery->write(part_names, fields.output_name, recovery_count(fields, part_names.size()));
+        std::optional<RecoveryService::Written> taken;
+        if (stream)
+            taken = stream->write(part_names);
+        const auto written =
+            taken ? *taken : recovery->write(part_names, fields.output_name, recovery_count(fields, filled));
         manifest.recovery_index = written.index_name;
         window.append_line(written.line);
     } catch (const std::exception& error) {
@@ -117,6 +124,17 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     if (!input_info || input_info->is_folder)
         return stop_with_line(window, "Error: Input file does not exist.");
 
+    // Recovery data is summed while the bytes pass, when its sums fit in memory; its plan reads the
+    // input ahead, before the split holds it.
+    const bool removable = is_removable(part_file_name(fields.output_name, 1, style), style);
+    std::unique_ptr<RecoveryService::Stream> stream;
+    if (fields.recovery_amount > 0 && recovery && !removable) {
+        const std::int64_t part_size = blocks_per_part > 0 ? std::int64_t{blocks_per_part} * kBlockSize : 0;
+        const std::int64_t parts = part_size > 0 ? (input_info->size + part_size - 1) / part_size : std::int64_t{1};
+        stream = recovery->stream(fields.input_name, input_info->size, part_size, fields.output_name,
+                                  recovery_count(fields, static_cast<std::size_t>(std::max<std::int64_t>(parts, 1))));
+    }
+
     std::unique_ptr<File> input;
     if (!guarded<EFOpenError>(window, kOpenTexts, [&] { input = files.open_read(fields.input_name); }))
         return Outcome::Abandoned;
@@ -128,7 +146,8 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     // The manifest lies beside the last part. Off removable media, it says from the start that the
     // set is unfinished, until the split ends: a set whose split never ended is then not joined.
     const std::string manifest_name = manifest_file_name(fields.output_name, style);
-    const bool removable = is_removable(part_file_name(fields.output_name, 1, style), style);
+    if (stream)
+        copier.watch([&stream](const char* data, std::size_t size) { stream->bytes(data, size); });
     SetManifest replaced, manifest;
     bool has_replaced = false;
     if (!removable) {
@@ -150,6 +169,8 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
         std::unique_ptr<File> part;
         if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create(part_name, removable); }))
             return Outcome::Abandoned;
+        if (stream)
+            stream->begin_part(part_number);
         part_number = checked_add(part_number, 1);
 
         const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
@@ -160,6 +181,8 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
         if (copied.end == CopyEnd::Abandoned || !copier.close_written(*part))
             return Outcome::Abandoned;
 
+        if (stream)
+            stream->end_part();
         window.append_line("File: " + part_name + " written (" + std::to_string(block_count(copied.bytes)) +
                            " K bytes written)");
         manifest.parts.push_back({file_name_of(part_name, style), copied.bytes, copied.crc});
@@ -173,7 +196,7 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
         break;
     }
 
-    write_recovery(window, fields, style, removable, recovery, manifest);
+    write_recovery(window, fields, style, removable, recovery, stream.get(), manifest);
     manifest.input_name = file_name_of(fields.input_name, style);
     manifest.input_size = total;
     manifest.blocks_per_part = blocks_per_part;

@@ -14,6 +14,8 @@ public:
 
     Written write(const std::vector<std::string>& part_names, const std::string& set_name,
                   std::uint32_t count) override;
+    std::unique_ptr<Stream> stream(const std::string& input_name, std::int64_t input_size, std::int64_t part_size,
+                                   const std::string& set_name, std::uint32_t count) override;
     bool remove(const std::string& set_name) override;
     bool has_recovery(const std::string& set_name) override;
     std::string assess(const std::string& set_name, const SetManifest& manifest) override;

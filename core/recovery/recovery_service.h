@@ -4,6 +4,8 @@
 #include "rules/set_manifest.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,25 @@ public:
     // set `set_name`, beside them. Raises an exception whose message says why it could not.
     virtual Written write(const std::vector<std::string>& part_names, const std::string& set_name,
                           std::uint32_t count) = 0;
+    // The sums of recovery data taken while the split's bytes pass, part by part.
+    class Stream {
+    public:
+        virtual ~Stream() = default;
+        // begin_part: the bytes that follow are part `number`'s; end_part: they are all given.
+        virtual void begin_part(std::int32_t number) = 0;
+        virtual void bytes(const char* data, std::size_t size) = 0;
+        virtual void end_part() = 0;
+        // write: the recovery data of the parts `part_names` (part 1 first); nothing when the
+        // bytes given were not the ones planned (the input changed, say): then write() serves.
+        virtual std::optional<Written> write(const std::vector<std::string>& part_names) = 0;
+    };
+    // stream: sums for recovery data that rebuilds any `count` parts of the split of `input_name`
+    // (`input_size` bytes) into parts of `part_size` bytes of the set `set_name`, taken from the
+    // bytes as they pass; nothing when they cannot be (the input cannot be read ahead, or the sums
+    // would not fit in memory). Call it before the split opens the input. Never raises.
+    virtual std::unique_ptr<Stream> stream(const std::string& input_name, std::int64_t input_size,
+                                           std::int64_t part_size, const std::string& set_name,
+                                           std::uint32_t count) = 0;
     // remove: removes the set's index file and volumes; true when there were any. Raises an
     // exception whose message says why one could not be removed.
     virtual bool remove(const std::string& set_name) = 0;

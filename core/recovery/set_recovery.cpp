@@ -44,10 +44,12 @@ std::string write_set_recovery(FileSystem& file_system, const std::vector<std::s
     // Volumes of an earlier set of this name would be taken for damaged ones of this set.
     remove_set_recovery(file_system, set_name, style);
     const auto written = create_recovery_files(files, index, count);
-    const std::size_t volumes = written.size() - 1;
-    return "Recovery: " + file_name_of(index, style) + " and " + std::to_string(volumes) +
-           (volumes == 1 ? " volume" : " volumes") + " written; any " + std::to_string(count) +
-           (count == 1 ? " part can be rebuilt." : " parts can be rebuilt.");
+    return recovery_written_line(file_name_of(index, style), written.size() - 1, count);
+}
+
+std::string recovery_written_line(const std::string& index_name, std::size_t volumes, std::uint32_t count) {
+    return "Recovery: " + index_name + " and " + std::to_string(volumes) + (volumes == 1 ? " volume" : " volumes") +
+           " written; any " + std::to_string(count) + (count == 1 ? " part can be rebuilt." : " parts can be rebuilt.");
 }
 
 bool remove_set_recovery(FileSystem& files, const std::string& set_name, PathStyle style) {

@@ -29,6 +29,10 @@ std::string recovery_index_name(const std::string& set_name, PathStyle style = k
 std::string write_set_recovery(FileSystem& files, const std::vector<std::string>& part_names,
                                const std::string& set_name, std::uint32_t count, PathStyle style = kNativePathStyle);
 
+// recovery_written_line: the status line for recovery data written as `index_name` and
+// `volumes` volumes that rebuild any `count` parts.
+std::string recovery_written_line(const std::string& index_name, std::size_t volumes, std::uint32_t count);
+
 // remove_set_recovery: removes the index file and the volumes of the set `set_name`; true when
 // there were any. RecoveryError.
 bool remove_set_recovery(FileSystem& files, const std::string& set_name, PathStyle style = kNativePathStyle);

@@ -127,6 +127,10 @@ struct RecordingRecovery final : RecoveryService {
         writes.push_back(set_name + ": " + std::to_string(count) + " of " + std::to_string(parts.size()));
         return {"data.par2", "Recovery: written."};
     }
+    std::unique_ptr<Stream> stream(const std::string&, std::int64_t, std::int64_t, const std::string&,
+                                   std::uint32_t) override {
+        return nullptr;
+    }
     bool remove(const std::string&) override { return false; }
     bool has_recovery(const std::string&) override { return false; }
     std::string assess(const std::string&, const SetManifest&) override { return {}; }

@@ -163,6 +163,45 @@ TEST_F(SetRecoveryTest, EmptyLastPartIsRebuiltFromTheManifest) {
     EXPECT_EQ(read_file(dir / "out.bin"), input);
 }
 
+// Sums taken while the split's bytes pass, in pieces of any length, make the same files as sums
+// taken from the parts afterwards; bytes other than the planned ones make none.
+TEST_F(SetRecoveryTest, SumsTakenAsTheBytesPassMakeTheSameRecoveryData) {
+    write_file(dir / "input.bin", input);
+    const auto feed = [&](RecoveryService::Stream& stream, int changed_part) {
+        for (int number = 1; number <= 6; ++number) {
+            std::string bytes = input.substr(static_cast<std::size_t>(number - 1) * 2048, 2048);
+            if (number == changed_part)
+                bytes[100] ^= 1;
+            write_file(part(number), bytes);
+            stream.begin_part(number);
+            for (std::size_t at = 0; at < bytes.size(); at += 333)
+                stream.bytes(bytes.data() + at, std::min<std::size_t>(333, bytes.size() - at));
+            stream.end_part();
+        }
+    };
+    std::vector<std::string> names;
+    for (int number = 1; number <= 6; ++number)
+        names.push_back(part(number));
+    auto stream = recovery.stream(dir / "input.bin", std::int64_t(input.size()), 2048, dir / "data.zip", 2);
+    ASSERT_TRUE(stream);
+    feed(*stream, 0);
+    const auto written = stream->write(names);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->line, "Recovery: data.par2 and 2 volumes written; any 2 parts can be rebuilt.");
+    const Lines streamed = {read_file(dir / "data.par2"), read_file(dir / "data.vol0+1.par2"),
+                            read_file(dir / "data.vol1+1.par2")};
+    recovery.write(names, dir / "data.zip", 2);
+    EXPECT_EQ(streamed, (Lines{read_file(dir / "data.par2"), read_file(dir / "data.vol0+1.par2"),
+                               read_file(dir / "data.vol1+1.par2")}));
+
+    auto changed = recovery.stream(dir / "input.bin", std::int64_t(input.size()), 2048, dir / "data.zip", 2);
+    ASSERT_TRUE(changed);
+    feed(*changed, 1); // part 1's first 16 KiB differ from the plan
+    EXPECT_FALSE(changed->write(names));
+    // Sums too large for memory are not taken as the bytes pass.
+    EXPECT_FALSE(recovery.stream(dir / "input.bin", std::int64_t(input.size()), 2048, dir / "data.zip", 40000));
+}
+
 TEST_F(SetRecoveryTest, ChoiceOfAShareOfTheParts) {
     write_file(dir / "input.bin", input);
     SplitFields fields{dir / "input.bin", dir / "data.zip", "1"}; // 11 parts
