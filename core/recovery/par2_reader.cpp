@@ -116,11 +116,12 @@ private:
 
     // Where the next packet's magic starts at or after `from`: the file's size when none does.
     std::uint64_t next_magic(std::uint64_t from) {
-        std::string window(kReadPiece + sizeof kMagic, '\0');
+        // Pieces that overlap by the magic's length, so that one across a boundary is found.
         for (std::uint64_t at = from; at + sizeof kMagic <= size_; at += kReadPiece) {
-            const std::size_t got = file_.read_at(at, window.data(), window.size());
+            window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece + sizeof kMagic, size_ - at)));
+            const std::size_t got = file_.read_at(at, window_.data(), window_.size());
             const std::size_t found =
-                std::string_view(window.data(), got).find(std::string_view(kMagic, sizeof kMagic));
+                std::string_view(window_.data(), got).find(std::string_view(kMagic, sizeof kMagic));
             if (found != std::string_view::npos)
                 return at + found;
         }
@@ -129,6 +130,7 @@ private:
 
     RandomAccessFile file_;
     std::uint64_t size_;
+    std::string window_; // the piece searched for the next magic, kept between searches
 };
 
 std::string base_name(const std::string& path) {
