@@ -90,6 +90,9 @@ run)
 test)
     install_missing
     build
+    # Everything is installed and this runs as root: a test that would skip (no mount, no cksfv)
+    # fails instead.
+    export VORLITH_REQUIRE_ALL_TESTS=1
     ctest --test-dir build --output-on-failure
     sanitizer_test
     test_windows

@@ -46,7 +46,7 @@ void ConsoleWindow::notice(const std::string& text) {
     read_answer();
 }
 
-void ConsoleWindow::Handle_IOError(const std::string& failure_text, RetryChoice& choice) {
+RetryChoice ConsoleWindow::failure_prompt(const std::string& failure_text) {
     log_ << std::flush;
     questions_ << failure_text << prompt_suffix_ << '\n';
     if (!reason_.empty())
@@ -54,10 +54,8 @@ void ConsoleWindow::Handle_IOError(const std::string& failure_text, RetryChoice&
     reason_.clear();
     for (;;) {
         questions_ << "[R]etry, [A]bort, [C]ancel? " << std::flush;
-        if (const auto answer = answer_of(read_answer())) {
-            choice = *answer;
-            return;
-        }
+        if (const auto answer = answer_of(read_answer()))
+            return *answer;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/procedure_window.h"
+#include "core/procedure_window.h"
 
 #include <iosfwd>
 #include <string>
@@ -21,7 +21,7 @@ public:
     // asks for an answer: retry, abort or cancel, or their first letters, in any capitals and with
     // blanks around them. An empty line, like Enter in the windows, and the end of the input
     // cancel; anything else asks again.
-    void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override;
+    RetryChoice failure_prompt(const std::string& failure_text) override;
     void failure_reason(const std::string& reason) override { reason_ = reason; }
 
 private:

@@ -1,34 +1,43 @@
 // vorlith-cli: the split and the join for scripts and machines without a display. The arguments
 // are the window's field texts, taken exactly as given.
 #include "cli/console_window.h"
+#include "cli/part_size.h"
 #include "cli/standard_output_files.h"
 #include "cli/utf8_console.h"
+#include "core/error_text.h"
+#include "core/files/file_system.h"
+#include "core/join_procedure.h"
 #include "core/recovery/par2_recovery_service.h"
 #include "core/recovery/repair_procedure.h"
-#include "join/join_procedure.h"
-#include "join/verify_procedure.h"
-#include "rules/error_text.h"
-#include "split/split_procedure.h"
+#include "core/split_procedure.h"
+#include "core/verify_procedure.h"
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [BLOCKS]\n"
-                          "       vorlith-cli [--] split --recovery K INPUT OUTPUT [BLOCKS]\n"
+constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
+                          "       vorlith-cli --parts N [--] split INPUT OUTPUT\n"
+                          "       vorlith-cli [--] split --recovery K INPUT OUTPUT [SIZE]\n"
                           "       vorlith-cli [--] join PART1 OUTPUT\n"
                           "       vorlith-cli [--] verify PART\n"
                           "       vorlith-cli [--] repair PART\n"
                           "       vorlith-cli --help | --version\n"
                           "\n"
                           "split  cuts INPUT into the parts OUTPUT.1, OUTPUT.2, ... (OUTPUT's extension is\n"
-                          "       replaced by the part number), each BLOCKS blocks of 1024 bytes (default 1423;\n"
-                          "       0 or less: one part).\n"
+                          "       replaced by the part number), each SIZE long, the last one shorter.\n"
+                          "       SIZE is a number of blocks of 1024 bytes (default 1423; 0 or less: one\n"
+                          "       part), or a size with a unit, rounded down to whole blocks: K, M, G (powers\n"
+                          "       of 1024) or KB, MB, GB (powers of 1000), also with a fraction (1.44MB,\n"
+                          "       4.7GB), or a preset: floppy (1423 blocks), cd (700MB), dvd (4.7GB),\n"
+                          "       fat32 (4194303 blocks, the most below 4 GiB), email (25MB).\n"
+                          "       --parts N cuts INPUT into exactly N parts of nearly equal whole blocks.\n"
                           "       The set's manifest OUTPUT.sfv lists the parts with their sizes and CRCs.\n"
                           "       --recovery K also writes recovery data (PAR 2.0: OUTPUT.par2 and its volumes)\n"
                           "       that rebuilds any K lost or damaged parts; K% rebuilds that share of the parts.\n"
@@ -43,35 +52,107 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [BLOCKS]\n
                           "Status lines go to standard output. Notices and failure prompts go to standard\n"
                           "error and are answered by a line on standard input: retry (r), abort (a) or\n"
                           "cancel (c); an empty line or the end of the input cancels, a notice takes any line.\n"
-                          "Arguments after -- are names, even when they begin with a dash.\n"
-                          "Exit status: 0 finished, 1 stopped, abandoned or ended with a warning, 2 wrong usage.\n";
+                          "Options may stand anywhere before --; arguments after -- are names, even when\n"
+                          "they begin with a dash.\n"
+                          "Exit status: 0 finished, 1 stopped, abandoned or ended with a warning, 2 wrong usage\n"
+                          "or a SIZE or --parts that cannot be used.\n";
 
 // The command line taken apart: the options asked for, the command and its arguments, or what is
 // wrong with it.
 struct Invocation {
     bool help = false;
     bool version = false;
-    std::vector<std::string> operands; // the command and its arguments
-    std::string wrong;                 // empty when the usage is right
-    std::uint32_t recovery = 0;        // --recovery: parts, or a percentage of them
-    bool recovery_percent = false;
+    std::optional<std::string> parts;    // --parts N, as given
+    std::vector<std::string> operands;   // the command and its arguments
+    std::string wrong;                   // empty when the usage is right
+    std::optional<std::string> recovery; // --recovery K, as given
 };
 
 // The value of --recovery: a count of parts (1 to 32768) or a percentage ("10%", 1 to 100).
-bool parse_recovery(std::string text, Invocation& invocation) {
-    invocation.recovery_percent = !text.empty() && text.back() == '%';
-    if (invocation.recovery_percent)
+struct RecoveryAmount {
+    std::uint32_t amount = 0; // 0: the text is not one
+    bool percent = false;
+};
+
+RecoveryAmount parse_recovery(std::string text) {
+    RecoveryAmount parsed;
+    parsed.percent = !text.empty() && text.back() == '%';
+    if (parsed.percent)
         text.pop_back();
     if (text.empty() || text.size() > 5 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    invocation.recovery = static_cast<std::uint32_t>(std::stoul(text));
-    return invocation.recovery >= 1 && invocation.recovery <= (invocation.recovery_percent ? 100u : 32768u);
+        return {};
+    const auto amount = static_cast<std::uint32_t>(std::stoul(text));
+    if (amount < 1 || amount > (parsed.percent ? 100u : 32768u))
+        return {};
+    parsed.amount = amount;
+    return parsed;
 }
+
+// The options that take a value, given as "--name VALUE" or "--name=VALUE".
+struct ValueOption {
+    const char* name;
+    std::optional<std::string> Invocation::*value;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--parts", &Invocation::parts},
+    {"--recovery", &Invocation::recovery},
+};
 
 // An option begins with a dash; "-" alone names the standard output and "-5" is a block count.
 bool is_option(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-' && !std::isdigit(static_cast<unsigned char>(arg[1]));
+}
+
+// The option with a value that args[i] is, or null; i moves past a value given as the next argument.
+const ValueOption* read_value_option(const std::vector<std::string>& args, std::size_t& i, Invocation& invocation) {
+    for (const ValueOption& option : kValueOptions) {
+        const std::string name = option.name;
+        if (args[i].rfind(name + "=", 0) == 0)
+            invocation.*option.value = args[i].substr(name.size() + 1);
+        else if (args[i] != name)
+            continue;
+        else if (i + 1 < args.size())
+            invocation.*option.value = args[++i];
+        else if (invocation.wrong.empty())
+            invocation.wrong = name + " needs a value";
+        return &option;
+    }
+    return nullptr;
+}
+
+// What is wrong with the command and its arguments, or nothing.
+std::string wrong_operands(const Invocation& invocation) {
+    const auto& operands = invocation.operands;
+    const std::size_t given = operands.empty() ? 0 : operands.size() - 1;
+    if (operands.empty())
+        return "no command given";
+    const std::string& command = operands[0];
+    if (command != "split" && command != "join" && command != "verify" && command != "repair")
+        return "unknown command '" + command + "'";
+    if (invocation.parts && command != "split")
+        return "--parts is for split only";
+    if (invocation.recovery && command != "split")
+        return "--recovery is for split only";
+    if (invocation.recovery && parse_recovery(*invocation.recovery).amount == 0)
+        return "--recovery takes a number of parts from 1 to 32768, or a percentage from 1% to 100%";
+    if (command == "split" && invocation.parts && given != 2)
+        return "split --parts N takes INPUT OUTPUT and no SIZE, not " + std::to_string(given) + " argument(s)";
+    if (command == "split" && (given < 2 || given > 3))
+        return "split takes INPUT OUTPUT [SIZE], not " + std::to_string(given) + " argument(s)";
+    if (command == "join" && given != 2)
+        return "join takes PART1 OUTPUT, not " + std::to_string(given) + " argument(s)";
+    if (command == "join" && operands[1].empty())
+        return "join: PART1 is empty";
+    if (command == "join" && operands[2].empty())
+        return "join: OUTPUT is empty";
+    if (command == "verify" && given != 1)
+        return "verify takes PART, not " + std::to_string(given) + " argument(s)";
+    if (command == "verify" && operands[1].empty())
+        return "verify: PART is empty";
+    if (command == "repair" && (given != 1 || operands[1].empty()))
+        return "repair takes PART, not " + std::to_string(given) + " argument(s)";
+    return "";
 }
 
 Invocation parse(const std::vector<std::string>& args) {
@@ -87,42 +168,29 @@ Invocation parse(const std::vector<std::string>& args) {
             invocation.help = true;
         else if (arg == "--version")
             invocation.version = true;
-        else if (arg == "--recovery" || arg.rfind("--recovery=", 0) == 0) {
-            const bool separate = arg == "--recovery";
-            if (separate && i + 1 == args.size())
-                invocation.wrong = "--recovery takes a number of parts";
-            else if (!parse_recovery(separate ? args[++i] : arg.substr(11), invocation) && invocation.wrong.empty())
-                invocation.wrong =
-                    "--recovery takes a number of parts from 1 to 32768, or a percentage from 1% to 100%";
-        } else if (invocation.wrong.empty())
+        else if (read_value_option(args, i, invocation))
+            continue;
+        else if (invocation.wrong.empty())
             invocation.wrong = "unknown option '" + arg + "'";
     }
-    if (!invocation.wrong.empty() || invocation.help || invocation.version)
-        return invocation;
-
-    const auto& operands = invocation.operands;
-    const std::size_t given = operands.empty() ? 0 : operands.size() - 1;
-    if (operands.empty())
-        invocation.wrong = "no command given";
-    else if (invocation.recovery > 0 && operands[0] != "split")
-        invocation.wrong = "--recovery is for split only";
-    else if (operands[0] == "split" && (given < 2 || given > 3))
-        invocation.wrong = "split takes INPUT OUTPUT [BLOCKS], not " + std::to_string(given) + " argument(s)";
-    else if (operands[0] == "join" && given != 2)
-        invocation.wrong = "join takes PART1 OUTPUT, not " + std::to_string(given) + " argument(s)";
-    else if (operands[0] == "join" && operands[1].empty())
-        invocation.wrong = "join: PART1 is empty";
-    else if (operands[0] == "join" && operands[2].empty())
-        invocation.wrong = "join: OUTPUT is empty";
-    else if (operands[0] == "verify" && given != 1)
-        invocation.wrong = "verify takes PART, not " + std::to_string(given) + " argument(s)";
-    else if (operands[0] == "verify" && operands[1].empty())
-        invocation.wrong = "verify: PART is empty";
-    else if (operands[0] == "repair" && (given != 1 || operands[1].empty()))
-        invocation.wrong = "repair takes PART, not " + std::to_string(given) + " argument(s)";
-    else if (operands[0] != "split" && operands[0] != "join" && operands[0] != "verify" && operands[0] != "repair")
-        invocation.wrong = "unknown command '" + operands[0] + "'";
+    if (invocation.wrong.empty() && !invocation.help && !invocation.version)
+        invocation.wrong = wrong_operands(invocation);
     return invocation;
+}
+
+// The block count text for the split: for --parts, from the input's size; else from SIZE or the
+// default.
+vorlith::PartSize split_blocks(const Invocation& invocation) {
+    const auto& operands = invocation.operands;
+    if (!invocation.parts)
+        return vorlith::part_size(operands.size() == 4 ? operands[3] : "1423");
+    const vorlith::PartCount count = vorlith::part_count(*invocation.parts);
+    if (!count.wrong.empty())
+        return {"", count.wrong};
+    const auto input = vorlith::native_file_system().inspect(operands[1]);
+    if (!input || input->is_folder)
+        return {"0", ""}; // any count: the split itself says that there is no input file
+    return vorlith::blocks_for_parts(count.count, input->size);
 }
 
 int exit_status(vorlith::Outcome outcome) {
@@ -133,10 +201,18 @@ int run(const Invocation& invocation) {
     const auto& operands = invocation.operands;
     vorlith::Par2RecoveryService recovery;
     if (operands[0] == "split") {
+        const vorlith::PartSize blocks = split_blocks(invocation);
+        if (!blocks.wrong.empty()) {
+            std::cerr << "vorlith-cli: split: " << blocks.wrong << '\n';
+            return 2;
+        }
         vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
-        vorlith::SplitFields fields{operands[1], operands[2], operands.size() == 4 ? operands[3] : "1423"};
-        fields.recovery_amount = invocation.recovery;
-        fields.recovery_percent = invocation.recovery_percent;
+        vorlith::SplitFields fields{operands[1], operands[2], blocks.blocks_text};
+        if (invocation.recovery) {
+            const RecoveryAmount amount = parse_recovery(*invocation.recovery);
+            fields.recovery_amount = amount.amount;
+            fields.recovery_percent = amount.percent;
+        }
         return exit_status(
             vorlith::run_split(window, fields, vorlith::native_file_system(), vorlith::kNativePathStyle, &recovery));
     }

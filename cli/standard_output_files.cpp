@@ -1,6 +1,6 @@
 #include "cli/standard_output_files.h"
 
-#include "rules/failures.h"
+#include "core/failures.h"
 
 namespace vorlith {
 
@@ -24,6 +24,10 @@ void StandardOutputFiles::remove(const std::string& name) {
     if (name == kStandardOutputName)
         throw EFilerError("The standard output is no file to remove");
     native_file_system().remove(name);
+}
+
+bool StandardOutputFiles::is_stream(const std::string& name) {
+    return name == kStandardOutputName;
 }
 
 std::vector<std::string> StandardOutputFiles::names_in_folder(const std::string& folder) {

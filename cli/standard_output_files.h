@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/file_system.h"
+#include "core/files/file_system.h"
 
 namespace vorlith {
 
@@ -17,6 +17,8 @@ public:
     void replace(const std::string& from, const std::string& to) override;
     // remove: the standard output is no file to remove: EFilerError for "-".
     void remove(const std::string& name) override;
+    // is_stream: true for "-".
+    bool is_stream(const std::string& name) override;
     std::vector<std::string> names_in_folder(const std::string& folder) override;
 };
 

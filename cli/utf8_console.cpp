@@ -1,7 +1,7 @@
 #include "cli/utf8_console.h"
 
 #ifdef _WIN32
-#include "files/win32_text.h"
+#include "core/files/win32_text.h"
 
 #include <windows.h>
 

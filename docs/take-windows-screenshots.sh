@@ -12,8 +12,8 @@ out=docs/screenshots
 source docs/screenshot-display.sh
 
 export WINEPREFIX=$build/wine-prefix
-bash tests/wine/wine_prefix.sh start cmake/wine-run.sh
-trap 'kill $display_server 2>/dev/null; bash tests/wine/wine_prefix.sh stop' EXIT
+bash tests/win32/wine_prefix.sh start cmake/wine-run.sh
+trap 'kill $display_server 2>/dev/null; bash tests/win32/wine_prefix.sh stop' EXIT
 
 # Types the keys given, then lets the program draw what they brought.
 keys() {

@@ -1,8 +1,8 @@
 // Fuzz target for the integer parse of the block count. The whole input is the text. The parse
 // must agree with a plain reference on every text, and must give back every 32-bit value written
 // in decimal and in hexadecimal.
-#include "rules/failures.h"
-#include "rules/int_parse.h"
+#include "core/failures.h"
+#include "core/int_parse.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,7 +1,7 @@
 // Fuzz target for the name rules in both path styles. An input is one byte that chooses the style
 // (odd: Windows, even: POSIX) and the part number, then the name, a line feed, and the new
 // extension. Every property below must hold for every input; a broken one aborts with the input.
-#include "rules/names.h"
+#include "core/names.h"
 
 #include <algorithm>
 #include <cstdint>

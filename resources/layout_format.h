@@ -1,5 +1,5 @@
 /* The format of a stored window layout: an RCDATA resource named after the window's class, read
-   by platform/win32/stored_layout.cpp. Sizes and positions are pixels at 96 dots per inch.
+   by win32/stored_layout.cpp. Sizes and positions are pixels at 96 dots per inch.
 
    The window, first:
      caption (wide text), outer width, outer height (frame, title bar and menu bar included),

@@ -1,7 +1,7 @@
 #include "core/recovery/file_checksums.h"
 
-#include "core/recovery/random_access_file.h"
-#include "rules/crc32.h"
+#include "core/crc32.h"
+#include "core/files/random_access_file.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "core/recovery/par2_reader.h"
 
-#include "core/recovery/random_access_file.h"
+#include "core/files/random_access_file.h"
 #include "core/recovery/recovery_error.h"
 
 #include <algorithm>

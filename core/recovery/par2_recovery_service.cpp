@@ -3,7 +3,7 @@
 #include "core/recovery/recovery_error.h"
 #include "core/recovery/set_recovery.h"
 
-#include "core/recovery/random_access_file.h"
+#include "core/files/random_access_file.h"
 #include "core/recovery/recovery_builder.h"
 
 #include <algorithm>

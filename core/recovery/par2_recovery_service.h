@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/files/file_system.h"
+#include "core/names.h"
 #include "core/recovery/recovery_service.h"
-#include "files/file_system.h"
-#include "rules/names.h"
 
 namespace vorlith {
 

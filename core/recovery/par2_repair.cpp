@@ -1,7 +1,7 @@
 #include "core/recovery/par2_repair.h"
 
+#include "core/files/random_access_file.h"
 #include "core/recovery/file_checksums.h"
-#include "core/recovery/random_access_file.h"
 #include "core/recovery/recovery_band.h"
 #include "core/recovery/recovery_error.h"
 #include "core/recovery/recovery_solver.h"

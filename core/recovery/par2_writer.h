@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/files/random_access_file.h"
 #include "core/recovery/md5.h"
 #include "core/recovery/par2_format.h"
-#include "core/recovery/random_access_file.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/recovery/recovery_builder.h"
 
+#include "core/files/random_access_file.h"
 #include "core/recovery/par2_writer.h"
-#include "core/recovery/random_access_file.h"
 #include "core/recovery/recovery_error.h"
 
 #include <algorithm>

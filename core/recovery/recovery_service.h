@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/procedure_window.h"
-#include "rules/set_manifest.h"
+#include "core/procedure_window.h"
+#include "core/set/set_manifest.h"
 
 #include <cstdint>
 #include <memory>

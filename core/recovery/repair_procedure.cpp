@@ -2,7 +2,7 @@
 
 #include "core/recovery/recovery_error.h"
 #include "core/recovery/set_recovery.h"
-#include "rules/manifest_file.h"
+#include "core/set/manifest_file.h"
 
 #include <algorithm>
 #include <stdexcept>

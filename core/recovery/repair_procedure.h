@@ -1,9 +1,9 @@
 #pragma once
 
-#include "files/file_system.h"
-#include "rules/names.h"
-#include "rules/outcome.h"
-#include "rules/procedure_window.h"
+#include "core/files/file_system.h"
+#include "core/names.h"
+#include "core/outcome.h"
+#include "core/procedure_window.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "core/recovery/set_recovery.h"
 
-#include "core/recovery/random_access_file.h"
+#include "core/crc32.h"
+#include "core/files/random_access_file.h"
 #include "core/recovery/recovery_builder.h"
 #include "core/recovery/recovery_error.h"
-#include "rules/crc32.h"
 
 #include <algorithm>
 #include <map>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/files/file_system.h"
+#include "core/names.h"
 #include "core/recovery/par2_reader.h"
 #include "core/recovery/par2_repair.h"
-#include "files/file_system.h"
-#include "rules/names.h"
-#include "rules/set_manifest.h"
+#include "core/set/set_manifest.h"
 
 #include <cstdint>
 #include <optional>

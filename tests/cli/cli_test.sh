@@ -58,8 +58,14 @@ Finished! Total of 2 K bytes written.
 Manifest: $(name "$dir/data.sfv") written (4 parts)." "$out"
 check "parts" "$(cat "$dir/input.bin" | od -An -tx1)" "$(cat "$dir"/data.{1,2,3} | od -An -tx1)"
 # The manifest is an SFV file that a common checker verifies in the parts' folder.
+# Where every test must run (VORLITH_REQUIRE_ALL_TESTS, set by ./build.sh test), a missing checker
+# is a failure; elsewhere the check is left out with a word.
 if command -v cksfv >/dev/null; then
     (cd "$dir" && cksfv -q -f data.sfv >/dev/null 2>&1); check "cksfv checks the manifest" 0 $?
+elif [ -n "${VORLITH_REQUIRE_ALL_TESTS:-}" ]; then
+    check "cksfv is installed (VORLITH_REQUIRE_ALL_TESTS is set)" installed missing
+else
+    echo "cksfv is not installed: the manifest is not checked by an SFV checker"
 fi
 out=$(run verify "$(name "$dir/data.2")" </dev/null); status=$?
 check "verify" "0 OK: $(name "$dir/data.1")
@@ -118,6 +124,10 @@ check "join of a damaged part" "1 Error: Part 1 file is damaged or from another 
     "$status $(sed -n 2p <<<"$out" | sed 's/ has CRC.*//')"
 check "damaged output removed" "Removed the unfinished output file: $(name "$dir/bad.bin")" "$(tail -n 1 <<<"$out")"
 [ -e "$dir/bad.bin" ]; check "no output of a damaged set" 1 $?
+# Joined to standard output, what went down the pipe cannot be taken back: the last line says so.
+"${cli[@]}" join "$(name "$dir/data.1")" - </dev/null 2>"$dir/err" | cat >/dev/null; status=${PIPESTATUS[0]}
+check "damaged part to standard output" \
+    "1 Error: The output stream holds an unfinished join, which cannot be taken back: -" "$status $(errors | tail -n 1)"
 out=$(run verify "$(name "$dir/data.1")" </dev/null); status=$?
 check "verify of a damaged set" "1 The set is not whole." "$status $(tail -n 1 <<<"$out")"
 cp "$dir/input.bin" "$dir/data.1"
@@ -179,6 +189,49 @@ check "dash name after --" "0 Finished! Total of 2 K bytes written.
 Manifest: -dash.sfv written (4 parts)." "$status $(tail -2 <<<"$out")"
 cmp -s "$dir/-dash.bin" <(cat "$dir"/-dash.{1,2,3}); check "dash name parts" 0 $?
 
+# Part sizes with a unit or a preset become whole blocks; --parts asks for a number of parts.
+out=$(run split "$(name "$dir/big.bin")" "$(name "$dir/unit.zip")" 1.5M </dev/null); status=$?
+check "size with a unit" "0 File: $(name "$dir/unit.1") written (1536 K bytes written)
+Manifest: $(name "$dir/unit.sfv") written (4 parts)." "$status $(sed -n 2p <<<"$out")
+$(tail -n 1 <<<"$out")"
+out=$(run split "$(name "$dir/big.bin")" "$(name "$dir/floppy.zip")" floppy </dev/null); status=$?
+check "preset" "0 File: $(name "$dir/floppy.1") written (1423 K bytes written)
+Manifest: $(name "$dir/floppy.sfv") written (4 parts)." "$status $(sed -n 2p <<<"$out")
+$(tail -n 1 <<<"$out")"
+out=$(run split "$(name "$dir/input.bin")" "$(name "$dir/small.zip")" 2KB </dev/null); status=$?
+check "size in powers of 1000 rounded down" "0 Manifest: $(name "$dir/small.sfv") written (4 parts)." \
+    "$status $(tail -n 1 <<<"$out")"
+out=$(run --parts 3 split "$(name "$dir/big.bin")" "$(name "$dir/thirds.zip")" </dev/null); status=$?
+check "--parts" "0 File: $(name "$dir/thirds.1") written (1708 K bytes written)
+File: $(name "$dir/thirds.2") written (1708 K bytes written)
+File: $(name "$dir/thirds.3") written (1705 K bytes written)
+Finished! Total of 5120 K bytes written.
+Manifest: $(name "$dir/thirds.sfv") written (3 parts)." "$status $(tail -n +2 <<<"$out")"
+cmp -s "$dir/big.bin" <(cat "$dir"/thirds.{1,2,3}); check "--parts parts" 0 $?
+out=$(run split --parts=2 "$(name "$dir/input.bin")" "$(name "$dir/halves.zip")" </dev/null); status=$?
+check "--parts= after the command" "0 Manifest: $(name "$dir/halves.sfv") written (2 parts)." \
+    "$status $(tail -n 1 <<<"$out")"
+out=$(run split "$(name "$dir/input.bin")" "$(name "$dir/wrong.zip")" abc </dev/null); status=$?
+check "a wrong block count as ever" "1 Error: Number of blocks not valid." "$status $out"
+size_error() { # name, expected first line of standard error, argument...
+    local what=$1 expected=$2
+    shift 2
+    out=$(run "$@" </dev/null 2>"$dir/err"); status=$?
+    check "$what" "2 $expected" "$status $out$(errors | head -1)"
+}
+size_error "unknown unit" "vorlith-cli: split: size 4X: unknown unit; use K, M, G, KB, MB, GB or a number of 1 KiB blocks" \
+    split "$(name "$dir/input.bin")" "$(name "$dir/wrong.zip")" 4X
+size_error "below one block" "vorlith-cli: split: size 0.5K: less than one block of 1 KiB" \
+    split "$(name "$dir/input.bin")" "$(name "$dir/wrong.zip")" 0.5K
+size_error "too many parts" "vorlith-cli: split: --parts 3: an input of 3 blocks of 1 KiB makes no set of exactly 3 parts of whole blocks without an empty last part; try --parts 2" \
+    --parts 3 split "$(name "$dir/input.bin")" "$(name "$dir/wrong.zip")"
+size_error "no parts" "vorlith-cli: split: --parts 0: give a number of parts from 1 to 2147483647" \
+    --parts 0 split "$(name "$dir/input.bin")" "$(name "$dir/wrong.zip")"
+size_error "--parts with a size" "vorlith-cli: split --parts N takes INPUT OUTPUT and no SIZE, not 3 argument(s)" \
+    --parts 2 split "$(name "$dir/input.bin")" "$(name "$dir/wrong.zip")" 5
+size_error "--parts without a value" "vorlith-cli: --parts needs a value" split a b --parts
+[ -e "$dir/wrong.1" ] || [ -e "$dir/wrong.sfv" ]; check "nothing written for a wrong size" 1 $?
+
 # Recovery data: written by the split, checked and used by the reference client par2, and the
 # reverse: par2's own files over a set's parts rebuild it through vorlith-cli.
 mkdir "$dir/rec"
@@ -231,7 +284,7 @@ check "unknown command" "2 vorlith-cli: unknown command 'splt'" "$status $(head 
 "${cli[@]}" join a >/dev/null 2>&1; check "join too few" 2 $?
 "${cli[@]}" split a >/dev/null 2>&1; check "too few" 2 $?
 "${cli[@]}" split a b c d >/dev/null 2>&1; check "too many" 2 $?
-"${cli[@]}" --help | grep -qF "split INPUT OUTPUT [BLOCKS]"; check "help" 0 $?
+"${cli[@]}" --help | grep -qF "split INPUT OUTPUT [SIZE]"; check "help" 0 $?
 
 echo "$passes passed, $failures failed"
 [ $failures -eq 0 ]

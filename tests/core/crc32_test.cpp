@@ -1,4 +1,4 @@
-#include "rules/crc32.h"
+#include "core/crc32.h"
 
 #include "temp_dir.h"
 

@@ -34,7 +34,7 @@ fuse_attr attributes(std::uint64_t node, std::uint32_t mode, std::uint64_t size)
 
 } // namespace
 
-FailingDisk::FailingDisk() {
+FailingDisk::FailingDisk(const std::filesystem::path& base) : dir_(base) {
     device_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (device_ < 0)
         return;
@@ -65,7 +65,7 @@ FailingDisk::~FailingDisk() {
 
 void FailingDisk::put(const std::string& name, std::string bytes) {
     std::lock_guard lock(mutex_);
-    files_.emplace_back(name, std::move(bytes));
+    files_.push_back({name, std::move(bytes)});
 }
 
 void FailingDisk::break_at(const std::string& name, std::int64_t offset) {
@@ -73,9 +73,28 @@ void FailingDisk::break_at(const std::string& name, std::int64_t offset) {
     bad_block_ = BadBlock{name, offset};
 }
 
+void FailingDisk::break_close(const std::string& name, int spared) {
+    std::lock_guard lock(mutex_);
+    bad_close_ = BadClose{name, spared};
+}
+
+void FailingDisk::break_sync(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    bad_sync_ = name;
+}
+
 void FailingDisk::repair() {
     std::lock_guard lock(mutex_);
     bad_block_.reset();
+    bad_close_.reset();
+    bad_sync_.reset();
+}
+
+std::uint64_t FailingDisk::find(const std::string& name) const {
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        if (!files_[i].gone && files_[i].name == name)
+            return kFirstFileNode + i;
+    return 0;
 }
 
 void FailingDisk::serve() {
@@ -109,6 +128,53 @@ void FailingDisk::answer(std::uint64_t unique, int error, const void* data, std:
     [[maybe_unused]] const ssize_t written = ::write(device_, reply.data(), reply.size());
 }
 
+void FailingDisk::answer_entry(std::uint64_t unique, std::uint64_t node, const void* open) {
+    const Node& file = files_[node - kFirstFileNode];
+    fuse_entry_out entry{};
+    entry.nodeid = node;
+    entry.attr = attributes(node, S_IFREG | (file.writable ? 0644 : 0444), file.bytes.size());
+    if (!open)
+        return answer(unique, 0, &entry, sizeof entry);
+    // A create answers with the new entry and its open file together.
+    char both[sizeof entry + sizeof(fuse_open_out)];
+    std::memcpy(both, &entry, sizeof entry);
+    std::memcpy(both + sizeof entry, open, sizeof(fuse_open_out));
+    return answer(unique, 0, both, sizeof both);
+}
+
+void FailingDisk::answer_write(std::uint64_t unique, std::uint64_t node, const char* body) {
+    fuse_write_in write;
+    std::memcpy(&write, body, sizeof write);
+    std::string& bytes = files_[node - kFirstFileNode].bytes;
+    if (bytes.size() < write.offset + write.size)
+        bytes.resize(write.offset + write.size);
+    bytes.replace(write.offset, write.size, body + sizeof write, write.size);
+    fuse_write_out out{};
+    out.size = write.size;
+    return answer(unique, 0, &out, sizeof out);
+}
+
+void FailingDisk::answer_rename(std::uint64_t unique, const char* body) {
+    const char* from = body + sizeof(fuse_rename_in);
+    const std::string to = from + std::strlen(from) + 1;
+    const std::uint64_t node = find(from);
+    if (node == 0)
+        return answer(unique, ENOENT);
+    if (const std::uint64_t replaced = find(to))
+        files_[replaced - kFirstFileNode].gone = true;
+    files_[node - kFirstFileNode].name = to;
+    return answer(unique, 0);
+}
+
+void FailingDisk::answer_flush(std::uint64_t unique, std::uint64_t node) {
+    if (bad_close_ && bad_close_->name == files_[node - kFirstFileNode].name) {
+        if (bad_close_->spared == 0)
+            return answer(unique, EIO);
+        --bad_close_->spared;
+    }
+    return answer(unique, 0);
+}
+
 void FailingDisk::answer_request(const char* request, std::size_t size) {
     fuse_in_header in;
     std::memcpy(&in, request, sizeof in);
@@ -116,6 +182,8 @@ void FailingDisk::answer_request(const char* request, std::size_t size) {
     std::lock_guard lock(mutex_);
     const std::size_t file_index = in.nodeid - kFirstFileNode;
     const bool is_file = in.nodeid >= kFirstFileNode && file_index < files_.size();
+    fuse_open_out open{};
+    open.open_flags = FOPEN_DIRECT_IO; // no page cache: every read and write comes here
 
     switch (in.opcode) {
     case FUSE_INIT: {
@@ -130,45 +198,72 @@ void FailingDisk::answer_request(const char* request, std::size_t size) {
         return answer(in.unique, 0, &init, sizeof init);
     }
     case FUSE_LOOKUP: {
-        const std::string name(body);
-        const auto file = std::find_if(files_.begin(), files_.end(), [&](const auto& f) { return f.first == name; });
-        if (in.nodeid != FUSE_ROOT_ID || file == files_.end())
+        const std::uint64_t node = in.nodeid == FUSE_ROOT_ID ? find(body) : 0;
+        if (node == 0)
             return answer(in.unique, ENOENT);
-        fuse_entry_out entry{};
-        entry.nodeid = kFirstFileNode + static_cast<std::uint64_t>(file - files_.begin());
-        entry.attr = attributes(entry.nodeid, S_IFREG | 0444, file->second.size());
-        return answer(in.unique, 0, &entry, sizeof entry);
+        return answer_entry(in.unique, node);
     }
-    case FUSE_GETATTR: {
+    case FUSE_GETATTR:
+    case FUSE_SETATTR: {
+        if (in.opcode == FUSE_SETATTR && is_file) {
+            fuse_setattr_in change;
+            std::memcpy(&change, body, sizeof change);
+            if (change.valid & FATTR_SIZE)
+                files_[file_index].bytes.resize(change.size);
+        }
         fuse_attr_out out{};
         if (in.nodeid == FUSE_ROOT_ID)
             out.attr = attributes(in.nodeid, S_IFDIR | 0755, 0);
         else if (is_file)
-            out.attr = attributes(in.nodeid, S_IFREG | 0444, files_[file_index].second.size());
+            out.attr = attributes(in.nodeid, S_IFREG | (files_[file_index].writable ? 0644 : 0444),
+                                  files_[file_index].bytes.size());
         else
             return answer(in.unique, ENOENT);
         return answer(in.unique, 0, &out, sizeof out);
     }
-    case FUSE_OPEN: {
+    case FUSE_OPEN:
         if (!is_file)
             return answer(in.unique, ENOENT);
-        fuse_open_out open{};
-        open.open_flags = FOPEN_DIRECT_IO; // no page cache: every read comes here
         return answer(in.unique, 0, &open, sizeof open);
+    case FUSE_CREATE: {
+        const char* name = body + sizeof(fuse_create_in);
+        if (in.nodeid != FUSE_ROOT_ID || find(name) != 0)
+            return answer(in.unique, EEXIST);
+        files_.push_back({name, {}, true});
+        return answer_entry(in.unique, kFirstFileNode + files_.size() - 1, &open);
     }
     case FUSE_READ: {
         fuse_read_in read;
         std::memcpy(&read, body, sizeof read);
         if (!is_file)
             return answer(in.unique, EBADF);
-        const auto& [name, bytes] = files_[file_index];
-        const auto from = std::min<std::uint64_t>(read.offset, bytes.size());
-        const auto to = std::min<std::uint64_t>(from + read.size, bytes.size());
-        if (bad_block_ && bad_block_->name == name && static_cast<std::uint64_t>(bad_block_->offset) >= from &&
+        const Node& file = files_[file_index];
+        const auto from = std::min<std::uint64_t>(read.offset, file.bytes.size());
+        const auto to = std::min<std::uint64_t>(from + read.size, file.bytes.size());
+        if (bad_block_ && bad_block_->name == file.name && static_cast<std::uint64_t>(bad_block_->offset) >= from &&
             static_cast<std::uint64_t>(bad_block_->offset) < to)
             return answer(in.unique, EIO);
-        return answer(in.unique, 0, bytes.data() + from, to - from);
+        return answer(in.unique, 0, file.bytes.data() + from, to - from);
     }
+    case FUSE_WRITE:
+        if (!is_file || !files_[file_index].writable)
+            return answer(in.unique, EBADF);
+        return answer_write(in.unique, in.nodeid, body);
+    case FUSE_UNLINK: {
+        const std::uint64_t node = in.nodeid == FUSE_ROOT_ID ? find(body) : 0;
+        if (node == 0)
+            return answer(in.unique, ENOENT);
+        files_[node - kFirstFileNode].gone = true;
+        return answer(in.unique, 0);
+    }
+    case FUSE_RENAME:
+        return answer_rename(in.unique, body);
+    case FUSE_FLUSH:
+        if (!is_file)
+            return answer(in.unique, EBADF);
+        return answer_flush(in.unique, in.nodeid);
+    case FUSE_FSYNC:
+        return answer(in.unique, is_file && bad_sync_ == files_[file_index].name ? EIO : 0);
     case FUSE_RELEASE:
         return answer(in.unique, 0);
     case FUSE_FORGET:
@@ -176,7 +271,7 @@ void FailingDisk::answer_request(const char* request, std::size_t size) {
     case FUSE_INTERRUPT:
         return; // these take no answer
     default:
-        return answer(in.unique, ENOSYS); // the kernel does without: flush, extended attributes, ...
+        return answer(in.unique, ENOSYS); // the kernel does without: extended attributes, ...
     }
 }
 

@@ -1,7 +1,7 @@
 // Names as users give them: in any script, and in the Windows style with drive letters and network
 // names, reach the files they name through the split and the join.
-#include "join/join_procedure.h"
-#include "split/split_procedure.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
 
 #include "drive_folders.h"
 #include "recording_window.h"

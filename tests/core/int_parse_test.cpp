@@ -1,6 +1,6 @@
-#include "rules/int_parse.h"
+#include "core/int_parse.h"
 
-#include "rules/failures.h"
+#include "core/failures.h"
 
 #include <gtest/gtest.h>
 

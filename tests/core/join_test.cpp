@@ -1,9 +1,10 @@
-#include "join/join_procedure.h"
+#include "core/join_procedure.h"
 
+#include "core/split_procedure.h"
 #include "drive_folders.h"
 #include "recording_window.h"
+#include "skip_or_fail.h"
 #include "small_disk.h"
-#include "split/split_procedure.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,7 @@ TEST(SplitThenJoin, RoundTripsForRandomSizesAndPartSizes) {
 TEST(JoinOnAFullDisk, WriteFailureIsPromptedAndRetryAfterSpaceIsFreedCompletesTheOutput) {
     testing::SmallDisk disk(256 * 1024);
     if (!disk.mounted())
-        GTEST_SKIP() << testing::SmallDisk::unavailable();
+        SKIP_OR_FAIL(testing::SmallDisk::unavailable());
     TempDir dir;
     const std::string input = pattern_bytes(200 * 1024);
     write_file(dir / "data.1", input.substr(0, 100 * 1024));

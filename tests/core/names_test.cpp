@@ -1,4 +1,4 @@
-#include "rules/names.h"
+#include "core/names.h"
 
 #include <gtest/gtest.h>
 

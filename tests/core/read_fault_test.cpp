@@ -5,11 +5,12 @@
 // bytes did not all arrive, so there is neither a line for the broken part nor a "Finished" line.
 // Retry, once the fault is gone, reads again at the same position: the run ends exactly as one
 // without the fault, its output equal to the input.
-#include "join/join_procedure.h"
-#include "split/split_procedure.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
 
 #include "failing_disk.h"
 #include "recording_window.h"
+#include "skip_or_fail.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ struct ReadFault {
     const char* name;
     bool join;               // a join reads its parts from the failing disk, a split its input
     const char* blocks;      // the split's blocks per part
+    std::int64_t input_size; // of the file split, or of the parts joined together
     const char* bad_file;    // the file read
     std::int64_t bad_offset; // reads that reach this byte fail
     std::size_t lines_kept;  // the status lines written before the failure
@@ -44,11 +46,11 @@ class ReadFaultTest : public ::testing::TestWithParam<ReadFault> {
 protected:
     testing::FailingDisk disk;
     testing::TempDir dir;
-    const std::string input = pattern_bytes(600 * K);
+    const std::string input = pattern_bytes(static_cast<std::size_t>(GetParam().input_size));
 
     void SetUp() override {
         if (!disk.mounted())
-            GTEST_SKIP() << "cannot mount a FUSE file system here (needs root and /dev/fuse); not run";
+            SKIP_OR_FAIL("cannot mount a FUSE file system here (needs root and /dev/fuse); not run");
         if (GetParam().join) {
             disk.put("data.1", input.substr(0, 200 * K));
             disk.put("data.2", input.substr(200 * K));
@@ -118,14 +120,18 @@ TEST_P(ReadFaultTest, RetryReadsAgainAtTheSamePositionAndEndsAsWithoutTheFault) 
     EXPECT_EQ(written(), input);
 }
 
-// The kernel asks the disk for at most 128 KiB at a time: a read of 1 MiB that meets the bad byte
-// past its first 128 KiB returns what came before it, and the read that follows fails.
-INSTANTIATE_TEST_SUITE_P(Reads, ReadFaultTest,
-                         ::testing::Values(ReadFault{"SplitInsideAPart", false, "100", "input.bin", 250 * K, 3},
-                                           ReadFault{"SplitInsideALongRead", false, "0", "input.bin", 300 * K, 1},
-                                           ReadFault{"JoinInsideTheSecondPart", true, "", "data.2", 100 * K, 2},
-                                           ReadFault{"JoinAtTheFirstByte", true, "", "data.1", 0, 1}),
-                         PrintToString);
+// The kernel asks the disk for at most 128 KiB at a time: a read of 256 KiB that meets the bad byte
+// past its first 128 KiB returns what came before it, and the read that follows fails. Large files
+// are read like small ones, a buffer at a time, so a failure deep in them is met the same way.
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReadFaultTest,
+    ::testing::Values(ReadFault{"SplitInsideAPart", false, "100", 600 * K, "input.bin", 250 * K, 3},
+                      ReadFault{"SplitInsideALongRead", false, "0", 600 * K, "input.bin", 450 * K, 1},
+                      ReadFault{"SplitDeepInALargeInput", false, "1024", 5120 * K, "input.bin", 4396 * K, 5},
+                      ReadFault{"JoinInsideTheSecondPart", true, "", 600 * K, "data.2", 100 * K, 2},
+                      ReadFault{"JoinDeepInALargePart", true, "", 5120 * K, "data.2", 4096 * K, 2},
+                      ReadFault{"JoinAtTheFirstByte", true, "", 600 * K, "data.1", 0, 1}),
+    PrintToString);
 
 } // namespace
 } // namespace vorlith::testing

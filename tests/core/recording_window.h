@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/procedure_window.h"
+#include "core/procedure_window.h"
 
 #include <deque>
 #include <functional>
@@ -19,6 +19,7 @@ public:
     std::vector<std::string> lines;   // the status log
     std::vector<std::string> events;  // "notice: ...", "prompt: ..." and "line: ..." in order
     std::vector<std::string> prompts; // failure texts asked
+    std::vector<std::string> reasons; // the system's messages heard before them
     std::deque<RetryChoice> answers;
     std::function<void(const std::string&)> before_answer;
     std::function<bool(const Progress&)> on_progress;
@@ -34,15 +35,17 @@ public:
         if (on_notice)
             on_notice(text);
     }
-    void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override {
+    RetryChoice failure_prompt(const std::string& failure_text) override {
         prompts.push_back(failure_text);
         events.push_back("prompt: " + failure_text);
         if (before_answer)
             before_answer(failure_text);
-        choice = answers.empty() ? RetryChoice::Cancel : answers.front();
+        const RetryChoice answer = answers.empty() ? RetryChoice::Cancel : answers.front();
         if (!answers.empty())
             answers.pop_front();
+        return answer;
     }
+    void failure_reason(const std::string& reason) override { reasons.push_back(reason); }
     bool progress(const Progress& where) override { return on_progress ? on_progress(where) : true; }
 };
 

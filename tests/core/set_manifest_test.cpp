@@ -1,4 +1,4 @@
-#include "rules/set_manifest.h"
+#include "core/set/set_manifest.h"
 
 #include <gtest/gtest.h>
 

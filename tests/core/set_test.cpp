@@ -1,10 +1,10 @@
 // Whole sets only: the split's manifest, the join's checks against it (or, without one, its
 // warnings), the leftovers of an earlier split, and the verify.
-#include "join/join_procedure.h"
-#include "join/verify_procedure.h"
-#include "rules/crc32.h"
-#include "rules/set_manifest.h"
-#include "split/split_procedure.h"
+#include "core/crc32.h"
+#include "core/join_procedure.h"
+#include "core/set/set_manifest.h"
+#include "core/split_procedure.h"
+#include "core/verify_procedure.h"
 
 #include "drive_folders.h"
 #include "recording_window.h"

@@ -1,4 +1,4 @@
-#include "split/split_procedure.h"
+#include "core/split_procedure.h"
 
 #include "drive_folders.h"
 #include "recording_window.h"
@@ -176,19 +176,20 @@ TEST_F(SplitTest, CreateRetriedAfterTheCauseIsRemovedGoesOnAsIfNothingFailed) {
     EXPECT_EQ(read_file(dir / "data.1"), input);
 }
 
-// A prompt that ends without an answer (its box closed as the program is told to end) leaves the
-// choice as the guard gave it: Cancel, never the Retry given to an earlier prompt.
+// A prompt that ends without an answer (its box closed as the program is told to end) answers
+// Cancel, and the run acts on that, never on the Retry given to an earlier prompt.
 TEST_F(SplitTest, PromptLeftUnansweredCancelsEvenAfterAnEarlierRetry) {
     struct UnansweredAfterRetry : RecordingWindow {
         std::function<void()> mend_first;
-        void Handle_IOError(const std::string& failure_text, RetryChoice& choice) override {
+        RetryChoice failure_prompt(const std::string& failure_text) override {
             prompts.push_back(failure_text);
             if (prompts.size() == 1) {
                 mend_first();
-                choice = RetryChoice::Retry;
-            } else if (prompts.size() > 3) {
-                choice = RetryChoice::Abort; // ends a run that kept retrying, so that the test can fail
+                return RetryChoice::Retry;
             }
+            if (prompts.size() > 3)
+                return RetryChoice::Abort; // ends a run that kept retrying, so that the test can fail
+            return RetryChoice::Cancel;    // the box's answer when it ends without one
         }
     } unanswered;
     write_file(dir / "input.bin", pattern_bytes(3000));

@@ -12,10 +12,9 @@
 
 namespace vorlith::testing {
 
-TempDir::TempDir() {
+TempDir::TempDir(const std::filesystem::path& base) {
     std::random_device entropy;
     std::mt19937 random(entropy());
-    const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         path_ = base / ("vorlith-test-" + std::to_string(random()));
         std::error_code error;

@@ -1,12 +1,12 @@
 // What the file layer does on Windows beyond what it does everywhere: the system's own sharing
 // rule against other programs, file attributes, names that differ only in the case of their
 // letters, and names that are not UTF-8.
-#include "files/file_system.h"
+#include "core/files/file_system.h"
 
-#include "join/join_procedure.h"
+#include "core/failures.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
 #include "recording_window.h"
-#include "rules/failures.h"
-#include "split/split_procedure.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/help_request_order.h"
+#include "forms/help_request_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "join/join_window_logic.h"
+#include "forms/join_window_logic.h"
 
-#include "core/temp_dir.h"
-#include "forms/recording_form.h"
+#include "tests/core/temp_dir.h"
+#include "tests/forms/recording_form.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST_P(Part1Exit, AppliesTheExtensionRule) {
     form.view.texts[JoinField::extension] = GetParam().extension;
     form.view.texts[JoinField::Part1filename] = GetParam().part1;
 
-    form.logic.Part1filenameExit();
+    form.logic.suggest_output_name();
 
     EXPECT_EQ(form.view.events, GetParam().events);
     EXPECT_EQ(form[JoinField::Part1filename], GetParam().part1);
@@ -106,7 +106,7 @@ TEST_P(ExtensionButton, AppliesTheExtensionToTheOutputAsItStands) {
     form.view.texts[JoinField::extension] = GetParam().extension;
 
     for (int i = 0; i < GetParam().presses; ++i)
-        form.logic.change_extension_buttonClick();
+        form.logic.change_extension();
 
     EXPECT_EQ(form[JoinField::output_filename], GetParam().output_after);
     Events notices;
@@ -133,9 +133,9 @@ TEST(JoinWindowLogic, BrowseFillsThePart1FieldFromADialogOfPart1FilesThatExist) 
     JoinForm form;
 
     form.view.chosen = native_name("/some dir/data.1");
-    form.logic.browse_buttonClick();
+    form.logic.browse_for_first_part();
     form.view.chosen.reset();
-    form.logic.browse_buttonClick();
+    form.logic.browse_for_first_part();
 
     EXPECT_EQ(form.view.events, (Events{kDialog, "set Part1filename: " + native_name("/some dir/data.1"), kDialog}));
     EXPECT_EQ(form[JoinField::Part1filename], native_name("/some dir/data.1"));
@@ -154,7 +154,7 @@ TEST(JoinWindowLogic, JoinFilesJoinsThePart1AndOutputTextsAsTheyStand) {
     form.view.texts[JoinField::output_filename] = dir / "joined.bin";
     form.view.texts[JoinField::extension] = "";
 
-    form.logic.Join_buttonClick();
+    form.logic.start_join();
 
     EXPECT_EQ(form.view.events, (Events{"clear", "line: Writing file: " + dir / "joined.bin",
                                         "line: File part: " + dir / "data.1" + " read (2 K bytes).",
@@ -170,15 +170,15 @@ TEST(JoinWindowLogic, JoinFilesAsksTheFailurePromptWithTheJoinWindowsSuffix) {
     form.view.texts[JoinField::Part1filename] = dir / "data.1";
     form.view.texts[JoinField::output_filename] = dir / "missing folder" + native_name("/joined.bin");
 
-    form.logic.Join_buttonClick();
+    form.logic.start_join();
 
     EXPECT_EQ(form.view.events, (Events{"clear", "prompt: File Create Error File access error. Try again?"}));
 }
 
 TEST(JoinWindowLogic, MenuItemsAskForHelpAtTitleAndClose) {
     JoinForm form;
-    form.logic.Help1Click();
-    form.logic.MainMenu1Click();
+    form.logic.show_help();
+    form.logic.close_window();
     EXPECT_EQ(form.view.events, (Events{"help: Title", "close"}));
 }
 

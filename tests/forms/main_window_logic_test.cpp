@@ -1,6 +1,6 @@
-#include "shell/main_window_logic.h"
+#include "forms/main_window_logic.h"
 
-#include "shell/start_up_order.h"
+#include "forms/start_up_order.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +51,10 @@ TEST_P(MainMenu, EachItemMakesOneRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MainMenu,
-    ::testing::Values(MenuCase{"ChopaFile1", &MainWindowLogic::ChopaFile1Click, "open split window"},
-                      MenuCase{"JoinFiles1", &MainWindowLogic::JoinFiles1Click, "open join window"},
-                      MenuCase{"Quit1", &MainWindowLogic::Quit1Click, "quit"},
-                      MenuCase{"Help1", &MainWindowLogic::Help1Click, "help: Title"}),
+    ::testing::Values(MenuCase{"ChopaFile1", &MainWindowLogic::open_split_window, "open split window"},
+                      MenuCase{"JoinFiles1", &MainWindowLogic::open_join_window, "open join window"},
+                      MenuCase{"Quit1", &MainWindowLogic::quit_program, "quit"},
+                      MenuCase{"Help1", &MainWindowLogic::show_help, "help: Title"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(StartUp, SetsTheHelpFileBeforeTheMainWindowAndTheTitleBeforeShowingIt) {

@@ -1,10 +1,10 @@
-#include "rules/progress_watch.h"
+#include "forms/progress_watch.h"
 
-#include "core/temp_dir.h"
-#include "forms/recording_form.h"
-#include "join/join_procedure.h"
-#include "rules/work_window_run.h"
-#include "split/split_procedure.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
+#include "forms/work_window_run.h"
+#include "tests/core/temp_dir.h"
+#include "tests/forms/recording_form.h"
 
 #include <gtest/gtest.h>
 

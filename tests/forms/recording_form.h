@@ -1,9 +1,9 @@
 #pragma once
 
-#include "join/join_window_logic.h"
-#include "rules/names.h"
-#include "rules/work_window_view.h"
-#include "split/split_window_logic.h"
+#include "core/names.h"
+#include "forms/join_window_logic.h"
+#include "forms/split_window_logic.h"
+#include "forms/work_window_view.h"
 
 #include <algorithm>
 #include <deque>
@@ -27,7 +27,7 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> lines; // the status log
     std::optional<std::string> chosen;
-    std::deque<PromptAnswer> answers;
+    std::deque<RetryChoice> answers;
     std::vector<ProgressFigures> figures;
     int progress_windows = 0;
     int serves = 0;
@@ -42,9 +42,9 @@ public:
         events.push_back("line: " + line);
     }
     void notice(const std::string& text) override { events.push_back("notice: " + text); }
-    PromptAnswer failure_prompt(const std::string& message) override {
+    RetryChoice failure_prompt(const std::string& message) override {
         events.push_back("prompt: " + message);
-        const PromptAnswer answer = answers.empty() ? PromptAnswer::Cancel : answers.front();
+        const RetryChoice answer = answers.empty() ? RetryChoice::Cancel : answers.front();
         if (!answers.empty())
             answers.pop_front();
         return answer;

@@ -1,7 +1,7 @@
-#include "split/split_window_logic.h"
+#include "forms/split_window_logic.h"
 
-#include "core/temp_dir.h"
-#include "forms/recording_form.h"
+#include "tests/core/temp_dir.h"
+#include "tests/forms/recording_form.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_P(InputExit, SuggestsTheInputWithoutItsExtension) {
     SplitForm form;
     form.view.texts[SplitField::Input_filename] = GetParam().input;
 
-    form.logic.Input_filenameExit();
+    form.logic.suggest_output_name();
 
     EXPECT_EQ(form[SplitField::Output_filename], GetParam().output);
     EXPECT_EQ(form[SplitField::Input_filename], GetParam().input);
@@ -68,9 +68,9 @@ TEST(SplitWindowLogic, BrowseFillsTheInputFieldFromTheDialogThatStartsWithAllFil
     form.view.texts[SplitField::Input_filename] = "typed.bin";
 
     form.view.chosen = native_name("/some dir/data.bin");
-    form.logic.BrowseClick();
+    form.logic.browse_for_input();
     form.view.chosen.reset();
-    form.logic.BrowseClick();
+    form.logic.browse_for_input();
 
     EXPECT_EQ(form.view.events, (Events{kDialog, "set Input_filename: " + native_name("/some dir/data.bin"), kDialog}));
     EXPECT_EQ(form[SplitField::Input_filename], native_name("/some dir/data.bin"));
@@ -86,7 +86,7 @@ TEST(SplitWindowLogic, ChopFileSplitsTheFieldTextsAsTheyStand) {
                        {SplitField::Output_filename, dir / "data"},
                        {SplitField::How_many_blocks, "3"}};
 
-    form.logic.StartClick();
+    form.logic.start_split();
 
     const std::string base = dir / "data";
     EXPECT_EQ(
@@ -105,9 +105,9 @@ TEST(SplitWindowLogic, ChopFileAsksTheFailurePromptWithTheSplitWindowsSuffix) {
     SplitForm form;
     form.view.texts[SplitField::Input_filename] = dir / "small.bin";
     form.view.texts[SplitField::Output_filename] = dir / "missing folder" + native_name("/small");
-    form.view.answers = {PromptAnswer::Retry, PromptAnswer::Abort};
+    form.view.answers = {RetryChoice::Retry, RetryChoice::Abort};
 
-    form.logic.StartClick();
+    form.logic.start_split();
 
     EXPECT_EQ(form.view.events, (Events{"clear", "line: Copying 0 K bytes...", "prompt: File Create Error Try again?",
                                         "prompt: File Create Error Try again?"}));
@@ -115,8 +115,8 @@ TEST(SplitWindowLogic, ChopFileAsksTheFailurePromptWithTheSplitWindowsSuffix) {
 
 TEST(SplitWindowLogic, MenuItemsAskForHelpAtTitleAndClose) {
     SplitForm form;
-    form.logic.Help1Click();
-    form.logic.MainMenu2Click();
+    form.logic.show_help();
+    form.logic.close_window();
     EXPECT_EQ(form.view.events, (Events{"help: Title", "close"}));
 }
 
@@ -149,10 +149,10 @@ TEST(SplitWindowLogic, RecoveryMenuChoiceGoesWithTheSplit) {
     form.view.texts[SplitField::Output_filename] = dir / "data";
     form.view.texts[SplitField::How_many_blocks] = "2"; // 3 parts
     EXPECT_EQ(logic.recovery_item(), 0u);
-    logic.StartClick();
+    logic.start_split();
     for (std::size_t item : {2u, 3u, 1u}) {
-        logic.RecoveryClick(item);
-        logic.StartClick();
+        logic.choose_recovery(item);
+        logic.start_split();
     }
     const std::string base = dir / "data";
     EXPECT_EQ(recovery.writes, (Events{base + ": 2 of 3", base + ": 1 of 3", base + ": 1 of 3"}));

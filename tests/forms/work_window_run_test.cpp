@@ -1,8 +1,8 @@
-#include "rules/work_window_run.h"
+#include "forms/work_window_run.h"
 
-#include "forms/recording_form.h"
-#include "join/join_procedure.h"
-#include "split/split_procedure.h"
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
+#include "tests/forms/recording_form.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@ using Events = std::vector<std::string>;
 struct PromptCase {
     const char* name;
     const char* suffix;
-    PromptAnswer answer;
-    RetryChoice choice;
+    RetryChoice answer;
     std::string message;
 };
 
@@ -25,35 +24,26 @@ void PrintTo(const PromptCase& c, std::ostream* out) {
 
 class FailurePrompt : public ::testing::TestWithParam<PromptCase> {};
 
-TEST_P(FailurePrompt, ShowsTheTextWithTheWindowsSuffixAndSetsTheChoiceFromTheAnswer) {
+TEST_P(FailurePrompt, ShowsTheTextWithTheWindowsSuffixAndGivesTheWindowsAnswer) {
     const PromptCase& c = GetParam();
     RecordingWorkWindow window;
     window.answers = {c.answer};
     WorkWindowRun run(window, c.suffix);
-    // Start from a choice that the answer must change.
-    RetryChoice choice = c.choice == RetryChoice::Retry ? RetryChoice::Abort : RetryChoice::Retry;
 
-    run.Handle_IOError("File Create Error", choice);
-
-    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(run.failure_prompt("File Create Error"), c.answer);
     EXPECT_EQ(window.events, Events{"prompt: " + c.message});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FailurePrompt,
-    ::testing::Values(PromptCase{"split_cancel", kSplitPromptSuffix, PromptAnswer::Cancel, RetryChoice::Cancel,
+    ::testing::Values(PromptCase{"split_cancel", kSplitPromptSuffix, RetryChoice::Cancel,
                                  "File Create Error Try again?"},
-                      PromptCase{"split_abort", kSplitPromptSuffix, PromptAnswer::Abort, RetryChoice::Abort,
-                                 "File Create Error Try again?"},
-                      PromptCase{"split_retry", kSplitPromptSuffix, PromptAnswer::Retry, RetryChoice::Retry,
-                                 "File Create Error Try again?"},
-                      PromptCase{"join_cancel", kJoinPromptSuffix, PromptAnswer::Cancel, RetryChoice::Cancel,
+                      PromptCase{"split_abort", kSplitPromptSuffix, RetryChoice::Abort, "File Create Error Try again?"},
+                      PromptCase{"split_retry", kSplitPromptSuffix, RetryChoice::Retry, "File Create Error Try again?"},
+                      PromptCase{"join_cancel", kJoinPromptSuffix, RetryChoice::Cancel,
                                  "File Create Error File access error. Try again?"},
-                      PromptCase{"join_retry", kJoinPromptSuffix, PromptAnswer::Retry, RetryChoice::Retry,
-                                 "File Create Error File access error. Try again?"},
-                      // the box ended without an answer: the program was told to end while it was up
-                      PromptCase{"no_answer", kSplitPromptSuffix, PromptAnswer{0}, RetryChoice::Cancel,
-                                 "File Create Error Try again?"}),
+                      PromptCase{"join_retry", kJoinPromptSuffix, RetryChoice::Retry,
+                                 "File Create Error File access error. Try again?"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WorkWindowRun, LinesAndNoticesGoToTheWindowAsTheyCome) {

@@ -71,6 +71,7 @@ expected=(/usr/bin/vorlith /usr/bin/vorlith-cli /usr/share/vorlith/Vorlith.hlp
           /usr/share/applications/vorlith.desktop /usr/share/pixmaps/vorlith.xpm
           /usr/share/icons/hicolor/scalable/apps/vorlith.svg
           /usr/share/man/man1/vorlith.1.gz /usr/share/man/man1/vorlith-cli.1.gz
+          /usr/share/bash-completion/completions/vorlith-cli
           /usr/share/doc/vorlith/copyright /usr/share/doc/vorlith/changelog.gz)
 for size in 16 22 24 32 48 64 128 256; do
     expected+=(/usr/share/icons/hicolor/${size}x${size}/apps/vorlith.png)

@@ -1,10 +1,10 @@
 // The join window on Windows, made for real and driven through its controls.
-#include "join/join_window_win32.h"
+#include "win32/join_window.h"
 
-#include "core/temp_dir.h"
 #include "resources/resource_ids.h"
-#include "win32/recording_help.h"
-#include "win32/window_driver.h"
+#include "tests/core/temp_dir.h"
+#include "tests/win32/recording_help.h"
+#include "tests/win32/window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 namespace vorlith::testing {
 namespace {
 
-using win32::TForm2;
 using Lines = std::vector<std::string>;
 
 constexpr wchar_t kMissingPart1Notice[] =
@@ -24,7 +23,7 @@ class JoinWindow : public ::testing::Test {
 protected:
     RecordingHelp help;
     TempDir dir;
-    TForm2 form{help};
+    win32::JoinWindow form{help};
     std::vector<std::wstring> notices; // with what the log held when each was shown
 
     void shown(const std::function<void()>& body) {
@@ -132,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {kBlankExtensionNotice}}),
     [](const auto& info) { return info.param.name; });
 
+// Tab selects the whole of the field it enters once the field it left has given it its text, so
+// that what is typed next is the field's whole text.
+TEST_F(JoinWindow, KeysTypedAfterTabReplaceTheDerivedOutputName) {
+    shown([&] {
+        type_into(at(JOIN_Part1filename), L"Z:\\in\\big.1");
+        press({VK_TAB});
+        EXPECT_EQ(::GetFocus(), at(JOIN_output_filename));
+        EXPECT_EQ(output(), L"Z:\\in\\big.zip");
+        type_text(L"Z:\\out\\joined.iso");
+        EXPECT_EQ(output(), L"Z:\\out\\joined.iso");
+    });
+}
+
 TEST_F(JoinWindow, TheExitHandlerAndItsNoticeComeBeforeTheButtonsClick) {
     Lines log_at_notice{"not shown"};
     shown([&] {
@@ -205,6 +217,21 @@ TEST_F(JoinWindow, TheDialogListsPart1FilesFirstAndTakesOnlyAFileThatExists) {
         EXPECT_EQ(text_of(at(JOIN_Part1filename)), wide(dir / "data.1"));
     });
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"selected: Part 1 files", L"All files", L"refused"}));
+}
+
+// Lines longer than the box, more of them than it shows at once: every wrapped line ends within
+// the width that the box shows beside its scroll bar.
+TEST_F(JoinWindow, LongStatusLinesWrapAtTheWidthTheBoxShows) {
+    const std::wstring line = L"File part: " + wide(dir / (std::string(200, 'n') + ".1")) + L" read (1 K bytes).";
+    shown([&] {
+        const HWND box = at(JOIN_Status_Memo);
+        set_text(box, line + L"\r\n" + line + L"\r\n" + line + L"\r\n" + line + L"\r\n" + line);
+        RECT shown_area{};
+        ::GetClientRect(box, &shown_area);
+        EXPECT_GT(::SendMessageW(box, EM_GETLINECOUNT, 0, 0), 14);
+        EXPECT_LE(text_reach(box), shown_area.right);
+        EXPECT_GT(text_reach(box), shown_area.right * 3 / 4) << "the lines fill the box";
+    });
 }
 
 TEST_F(JoinWindow, NotesTypedIntoTheStatusBoxStayUntilTheNextJoin) {

@@ -1,16 +1,16 @@
 // The Windows program's shell: start-up, the main window and its menu, the work windows opened
 // from it, help, the error box and the ways the program ends.
-#include "shell/main_window_win32.h"
+#include "win32/main_window.h"
 
-#include "core/temp_dir.h"
-#include "platform/win32/application_settings.h"
-#include "platform/win32/font_faces.h"
-#include "platform/win32/message_loop.h"
 #include "resources/resource_ids.h"
-#include "shell/help_request_win32.h"
-#include "shell/start_up_win32.h"
-#include "win32/recording_help.h"
-#include "win32/window_driver.h"
+#include "tests/core/temp_dir.h"
+#include "tests/win32/recording_help.h"
+#include "tests/win32/window_driver.h"
+#include "win32/application_settings.h"
+#include "win32/font_faces.h"
+#include "win32/help_request.h"
+#include "win32/message_loop.h"
+#include "win32/start_up.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class MainWindow : public ::testing::Test {
 protected:
     RecordingHelp help;
     TempDir dir;
-    std::unique_ptr<win32::TMain_form> main_form = win32::start_up(SW_SHOWNORMAL, help);
+    std::unique_ptr<win32::MainWindow> main_form = win32::start_up(SW_SHOWNORMAL, help);
 
     void SetUp() override {
         ASSERT_TRUE(serve_until([&] { return ::GetActiveWindow() == main(); }));
@@ -150,6 +150,64 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuOpens,
                                                           L"Input filename", SPLIT_Status_memo},
                                            WorkWindowCase{"JoinFiles", 'J', L"TForm2", JOIN_Part1filename,
                                                           L"Part 1 filename", JOIN_Status_Memo}),
+                         [](const auto& info) { return info.param.name; });
+
+struct CloseWayCase {
+    const char* name;
+    WORD opening_key;
+    const wchar_t* window_class;
+    std::function<void(HWND work)> close;
+};
+
+void PrintTo(const CloseWayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AfterAWorkWindowCloses : public MainWindow, public ::testing::WithParamInterface<CloseWayCase> {};
+
+// However the work window ends, the main window is the active one again at once and takes its
+// keys without first being clicked.
+TEST_P(AfterAWorkWindowCloses, TheMainWindowTakesAltCAtOnce) {
+    const CloseWayCase& c = GetParam();
+    when_shown(of_class(c.window_class), c.close);
+    press({VK_MENU, c.opening_key});
+    ASSERT_EQ(::FindWindowW(c.window_class, nullptr), nullptr) << "closed and released";
+    bool opened = false;
+    when_shown(of_class(L"TForm1"), [&](HWND) {
+        opened = true;
+        press({VK_MENU, 'M'});
+    });
+    press({VK_MENU, 'C'});
+    EXPECT_TRUE(opened) << "Alt+C opened no split window";
+    forget_watchers();
+}
+
+std::function<void(HWND)> press_keys(std::vector<WORD> chord) {
+    return [chord](HWND) { press(chord); };
+}
+
+void click_close_box(HWND work) {
+    click_at(close_box_of(work));
+}
+
+void click_main_menu_item(HWND work) {
+    click_at(menu_item_of(work, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AfterAWorkWindowCloses,
+                         ::testing::Values(CloseWayCase{"SplitCancelButton", 'C', L"TForm1",
+                                                        [](HWND work) { click(control(work, SPLIT_cancel_button)); }},
+                                           CloseWayCase{"SplitCloseBox", 'C', L"TForm1", click_close_box},
+                                           CloseWayCase{"SplitMainMenuClicked", 'C', L"TForm1", click_main_menu_item},
+                                           CloseWayCase{"SplitAltM", 'C', L"TForm1", press_keys({VK_MENU, 'M'})},
+                                           CloseWayCase{"SplitAltF4", 'C', L"TForm1", press_keys({VK_MENU, VK_F4})},
+                                           CloseWayCase{"JoinCancelButton", 'J', L"TForm2",
+                                                        [](HWND work) { click(control(work, JOIN_Cancel_button)); }},
+                                           CloseWayCase{"JoinAltC", 'J', L"TForm2", press_keys({VK_MENU, 'C'})},
+                                           CloseWayCase{"JoinCloseBox", 'J', L"TForm2", click_close_box},
+                                           CloseWayCase{"JoinMainMenuClicked", 'J', L"TForm2", click_main_menu_item},
+                                           CloseWayCase{"JoinAltM", 'J', L"TForm2", press_keys({VK_MENU, 'M'})},
+                                           CloseWayCase{"JoinAltF4", 'J', L"TForm2", press_keys({VK_MENU, VK_F4})}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(MainWindow, SplitAndJoinThroughTheWindowsGiveTheInputBack) {

@@ -1,8 +1,8 @@
 // The notice and the failure prompt: the program's own boxes.
-#include "platform/win32/failure_prompt_box.h"
-#include "platform/win32/notice_box.h"
-#include "platform/win32/screen_placement.h"
-#include "win32/window_driver.h"
+#include "tests/win32/window_driver.h"
+#include "win32/failure_prompt_box.h"
+#include "win32/notice_box.h"
+#include "win32/screen_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST_F(WithAWindow, ALongNoticeWrapsAtBlanksWithinHalfTheScreen) {
 struct PromptCase {
     const char* name;
     std::function<void(HWND box)> answer;
-    PromptAnswer expected;
+    RetryChoice expected;
 };
 
 void PrintTo(const PromptCase& c, std::ostream* out) {
@@ -122,21 +122,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, Prompt,
                                                           press({VK_TAB});
                                                           press({VK_RETURN});
                                                       },
-                                                      PromptAnswer::Abort},
+                                                      RetryChoice::Abort},
                                            PromptCase{"ShiftTabThenSpaceAnswersRetry",
                                                       [](HWND) {
                                                           press({VK_SHIFT, VK_TAB});
                                                           press({VK_SPACE});
                                                       },
-                                                      PromptAnswer::Retry},
+                                                      RetryChoice::Retry},
                                            PromptCase{"EscWhereverTheFocusIs",
                                                       [](HWND) {
                                                           press({VK_TAB});
                                                           press({VK_ESCAPE});
                                                       },
-                                                      PromptAnswer::Cancel},
+                                                      RetryChoice::Cancel},
                                            PromptCase{"NoAnswerWhenTheApplicationIsToldToEnd",
-                                                      [](HWND) { ::PostQuitMessage(7); }, PromptAnswer::Cancel}),
+                                                      [](HWND) { ::PostQuitMessage(7); }, RetryChoice::Cancel}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(WithAWindow, ABoxEndedByTheRequestToEndPassesTheRequestOn) {

@@ -1,7 +1,7 @@
 // The progress window of a long run.
-#include "platform/win32/progress_window.h"
+#include "win32/progress_window.h"
 
-#include "win32/window_driver.h"
+#include "tests/win32/window_driver.h"
 
 #include <gtest/gtest.h>
 

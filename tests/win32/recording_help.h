@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/win32/help_system.h"
-#include "win32/window_driver.h"
+#include "tests/win32/window_driver.h"
+#include "win32/help_system.h"
 
 #include <optional>
 #include <stdexcept>

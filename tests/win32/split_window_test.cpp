@@ -1,11 +1,11 @@
 // The split window on Windows, made for real and driven through its controls.
-#include "split/split_window_win32.h"
+#include "win32/split_window.h"
 
-#include "core/temp_dir.h"
-#include "platform/win32/dpi.h"
 #include "resources/resource_ids.h"
-#include "win32/recording_help.h"
-#include "win32/window_driver.h"
+#include "tests/core/temp_dir.h"
+#include "tests/win32/recording_help.h"
+#include "tests/win32/window_driver.h"
+#include "win32/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,13 @@
 namespace vorlith::testing {
 namespace {
 
-using win32::TForm1;
 using Lines = std::vector<std::string>;
 
 class SplitWindow : public ::testing::Test {
 protected:
     RecordingHelp help;
     TempDir dir;
-    TForm1 form{help};
+    win32::SplitWindow form{help};
 
     void shown(const std::function<void()>& body, Closing closing = Closing::AfterBody) {
         with_shown(
@@ -174,6 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"ButtonPressEmptiedFieldBeforeTheClick", L"", Leave::ClickBrowse, L""}),
     [](const auto& info) { return info.param.name; });
 
+// Tab selects the whole of the field it enters once the field it left has given it its text, so
+// that what is typed next is the field's whole text.
+TEST_F(SplitWindow, KeysTypedAfterTabReplaceTheSuggestedOutputName) {
+    shown([&] {
+        type_into(at(SPLIT_Input_filename), L"Z:\\in\\big.iso");
+        press({VK_TAB});
+        EXPECT_EQ(::GetFocus(), at(SPLIT_Output_filename));
+        EXPECT_EQ(output(), L"Z:\\in\\big");
+        type_text(L"Z:\\out\\data.zip");
+        EXPECT_EQ(output(), L"Z:\\out\\data.zip");
+    });
+}
+
 enum class Away { AltC, AltB, AltM, OtherWindow, CloseWindow };
 
 struct AwayCase {
@@ -252,6 +264,27 @@ TEST_F(SplitWindow, SplitsARealFileIntoItsParts) {
     });
     EXPECT_EQ(read_file(dir / "Ωmega.1") + read_file(dir / "Ωmega.2") + read_file(dir / "Ωmega.3"),
               pattern_bytes(3000000));
+}
+
+// A log of lines longer than the box, more of them than it shows at once: every wrapped line ends
+// within the width that the box shows beside its scroll bar.
+TEST_F(SplitWindow, LongStatusLinesWrapAtTheWidthTheBoxShows) {
+    const std::string name(200, 'n');
+    write_file(dir / "data.bin", pattern_bytes(3000));
+    shown([&] {
+        set_text(at(SPLIT_Input_filename), wide(dir / "data.bin"));
+        set_text(at(SPLIT_Output_filename), wide(dir / (name + ".zip")));
+        set_text(at(SPLIT_How_many_blocks), L"1");
+        click(at(SPLIT_Start));
+        ASSERT_EQ(log().size(), 7u);
+        ASSERT_EQ(log()[1], "File: " + dir / (name + ".1") + " written (1 K bytes written)");
+        const HWND box = at(SPLIT_Status_memo);
+        RECT shown_area{};
+        ::GetClientRect(box, &shown_area);
+        EXPECT_GT(::SendMessageW(box, EM_GETLINECOUNT, 0, 0), 12);
+        EXPECT_LE(text_reach(box), shown_area.right);
+        EXPECT_GT(text_reach(box), shown_area.right * 3 / 4) << "the lines fill the box";
+    });
 }
 
 TEST_F(SplitWindow, BrowseFillsTheInputFieldFromTheSystemDialog) {

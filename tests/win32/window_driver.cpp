@@ -1,11 +1,13 @@
-#include "win32/window_driver.h"
+#include "tests/win32/window_driver.h"
 
-#include "files/win32_text.h"
-#include "platform/win32/dpi.h"
-#include "platform/win32/message_loop.h"
+#include "core/files/win32_text.h"
+#include "win32/dpi.h"
+#include "win32/message_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <deque>
 
 namespace vorlith::testing {
@@ -109,6 +111,10 @@ std::function<bool(HWND)> box_with_button(const std::wstring& caption) {
         [caption](HWND window) { return class_of(window) == L"#32770" && child_with_text(window, caption) != nullptr; };
 }
 
+void forget_watchers() {
+    watchers().clear();
+}
+
 std::function<bool(HWND)> dialog_titled(const std::wstring& caption) {
     return [caption](HWND window) { return class_of(window) == L"#32770" && text_of(window) == caption; };
 }
@@ -196,7 +202,10 @@ void type_text(const std::wstring& text) {
 }
 
 void click(HWND window) {
-    const RECT at = outer_rect(window);
+    click_at(outer_rect(window));
+}
+
+void click_at(const RECT& at) {
     const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
     const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
     INPUT move{};
@@ -210,6 +219,27 @@ void click(HWND window) {
     up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     send_input({move, down, up});
     serve_pending();
+}
+
+// The close box is found as the window itself finds it: the points of its title bar that it
+// tells to be the close box.
+RECT close_box_of(HWND window) {
+    const RECT frame = outer_rect(window);
+    const int title_bar = ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME);
+    RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (LONG y = frame.top; y < frame.top + title_bar; ++y)
+        for (LONG x = frame.right - 3 * title_bar; x < frame.right; ++x)
+            if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+    EXPECT_LT(box.left, box.right) << "no close box";
+    return box;
+}
+
+RECT menu_item_of(HWND window, int index) {
+    RECT item{};
+    EXPECT_TRUE(::GetMenuItemRect(window, ::GetMenu(window), static_cast<UINT>(index), &item));
+    return item;
 }
 
 void type_into(HWND field, const std::wstring& text) {
@@ -251,6 +281,33 @@ std::vector<std::string> lines(HWND field) {
             return found;
         start = end + 2;
     }
+}
+
+long text_reach(HWND field) {
+    const HDC dc = ::GetDC(field);
+    const HGDIOBJ old_font = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(field, WM_GETFONT, 0, 0)));
+    long reach = 0;
+    const auto count = ::SendMessageW(field, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = 0; line < count; ++line) {
+        const auto start = ::SendMessageW(field, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        std::wstring text(static_cast<std::size_t>(::SendMessageW(field, EM_LINELENGTH, static_cast<WPARAM>(start), 0)),
+                          L'\0');
+        if (text.empty())
+            continue;
+        *reinterpret_cast<WORD*>(text.data()) = static_cast<WORD>(text.size());
+        text.resize(static_cast<std::size_t>(
+            ::SendMessageW(field, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text.data()))));
+        const std::size_t shown = text.find_last_not_of(L' ') + 1;
+        if (shown == 0)
+            continue;
+        const auto last = ::SendMessageW(field, EM_POSFROMCHAR, static_cast<WPARAM>(start + shown - 1), 0);
+        SIZE width{};
+        ::GetTextExtentPoint32W(dc, &text[shown - 1], 1, &width);
+        reach = std::max(reach, static_cast<long>(static_cast<short>(LOWORD(last))) + width.cx);
+    }
+    ::SelectObject(dc, old_font);
+    ::ReleaseDC(field, dc);
+    return reach;
 }
 
 HWND child_with_text(HWND window, const std::wstring& text) {

@@ -22,6 +22,9 @@ std::function<bool(HWND)> of_class(const std::wstring& name);
 std::function<bool(HWND)> box_with_button(const std::wstring& caption);
 // dialog_titled: matches a dialog box whose caption is `caption` ("Open": the file-open dialog).
 std::function<bool(HWND)> dialog_titled(const std::wstring& caption);
+// forget_watchers: drops the watchers that have not acted, so that a window that never came does
+// not leave one behind for later tests.
+void forget_watchers();
 
 // with_shown: shows `window` by `show_modal` (which returns when it closes) and runs `body` once it
 // is active. With Closing::AfterBody the window is closed after `body` unless that closed it;
@@ -43,6 +46,12 @@ void press(const std::vector<WORD>& keys);
 void type_text(const std::wstring& text);
 // click: a left mouse click in the middle of `window`, then serves what that brought.
 void click(HWND window);
+// click_at: a left mouse click in the middle of `place` on the screen, then serves what that brought.
+void click_at(const RECT& place);
+// close_box_of: where the close box in the title bar of `window` is on the screen.
+RECT close_box_of(HWND window);
+// menu_item_of: where the item `index` of the menu bar of `window` is on the screen.
+RECT menu_item_of(HWND window, int index);
 // type_into: what a user does to put `text` into an edit field: a click into it, its text
 // selected and typed over.
 void type_into(HWND field, const std::wstring& text);
@@ -54,6 +63,9 @@ void set_text(HWND window, const std::wstring& text);
 std::wstring class_of(HWND window);
 // lines: the lines of a multi-line field; none when it is empty.
 std::vector<std::string> lines(HWND field);
+// text_reach: how far to the right the text of the multi-line field `field` reaches in its client
+// area, in pixels: the end of its widest shown line, blanks at a line's end left out.
+long text_reach(HWND field);
 // child_with_text: the first child of `window` whose text is `text`, or null.
 HWND child_with_text(HWND window, const std::wstring& text);
 // outer_rect, client_rect_in: a window's frame on the screen; a control's place in its window's

@@ -1,4 +1,4 @@
-#include "platform/win32/application_settings.h"
+#include "win32/application_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/recovery/gf16.h"
 
-#include "../temp_dir.h"
+#include "tests/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 

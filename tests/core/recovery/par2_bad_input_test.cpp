@@ -7,7 +7,7 @@
 #include "core/recovery/recovery_builder.h"
 #include "core/recovery/recovery_error.h"
 
-#include "../temp_dir.h"
+#include "tests/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Recovery files that this program writes, checked and used by the reference client `par2`.
 #include "core/recovery/recovery_builder.h"
 
-#include "../temp_dir.h"
-#include "reference_client.h"
+#include "tests/core/recovery/reference_client.h"
+#include "tests/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "core/recovery/recovery_error.h"
 #include "core/recovery/recovery_solver.h"
 
-#include "../temp_dir.h"
-#include "reference_client.h"
+#include "tests/core/recovery/reference_client.h"
+#include "tests/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "reference_client.h"
+#include "tests/core/recovery/reference_client.h"
 
-#include "../temp_dir.h"
+#include "tests/core/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,14 +1,14 @@
 // The split's recovery data and the join, verify and repair that use it, run on real files with a
 // recording window.
+#include "core/join_procedure.h"
 #include "core/recovery/par2_recovery_service.h"
 #include "core/recovery/recovery_builder.h"
 #include "core/recovery/repair_procedure.h"
-#include "join/join_procedure.h"
-#include "join/verify_procedure.h"
-#include "split/split_procedure.h"
+#include "core/split_procedure.h"
+#include "core/verify_procedure.h"
 
-#include "../recording_window.h"
-#include "../temp_dir.h"
+#include "tests/core/recording_window.h"
+#include "tests/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 

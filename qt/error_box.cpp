@@ -1,0 +1,22 @@
+#include "qt/error_box.h"
+
+#include "core/error_text.h"
+#include "qt/application_title.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace vorlith {
+
+void show_error_box(const std::string& message) {
+    const QPointer<QWidget> was_active = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, application_title(), QString::fromStdString(error_box_text(message)),
+                    QMessageBox::Ok, was_active);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    if (was_active && was_active->isVisible())
+        was_active->activateWindow();
+}
+
+} // namespace vorlith

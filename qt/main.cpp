@@ -1,0 +1,5 @@
+#include "qt/start_up.h"
+
+int main(int argc, char** argv) {
+    return vorlith::run_program(argc, argv);
+}

@@ -1,0 +1,76 @@
+#include "qt/main_window.h"
+
+#include "ui_main_window.h"
+
+#include "qt/application.h"
+#include "qt/help_request.h"
+#include "qt/join_window.h"
+#include "qt/open_work_window.h"
+#include "qt/outer_size.h"
+#include "qt/split_window.h"
+#include "qt/system_colours.h"
+
+#include <QCloseEvent>
+
+namespace vorlith {
+
+namespace {
+
+// Closing the main window in any way ends the program, as Quit does, even while a help viewer
+// is still open.
+class EndOnClose final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            request_end();
+        return false;
+    }
+};
+
+void paint_with(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+} // namespace
+
+MainWindow::MainWindow(HelpSystem& help) : ui(std::make_unique<Ui::MainWindow>()), help_(help) {
+    ui->setupUi(this);
+    keep_outer_size(*this);
+    connect(ui->ChopaFile1, &QAction::triggered, this, [this] { logic_.open_split_window(); });
+    connect(ui->JoinFiles1, &QAction::triggered, this, [this] { logic_.open_join_window(); });
+    connect(ui->Quit1, &QAction::triggered, this, [this] { logic_.quit_program(); });
+    connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
+    installEventFilter(new EndOnClose(this));
+    paint_in_scroll_bar_colour();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::paint_in_scroll_bar_colour() {
+    // The banner keeps a colour of its own; the other labels show the window's.
+    paint_with(*centralWidget(), scroll_bar_colour());
+    paint_with(*ui->Label1, scroll_bar_colour());
+}
+
+void MainWindow::open_modally(WorkWindow which) {
+    if (which == WorkWindow::Split)
+        open_work_window<SplitWindow>();
+    else
+        open_work_window<JoinWindow>();
+}
+
+void MainWindow::quit() {
+    request_end();
+}
+
+void MainWindow::open_help(const std::string& topic) {
+    open_help_at_topic(QString::fromStdString(topic), help_);
+}
+
+} // namespace vorlith

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "forms/main_window_logic.h"
+#include "qt/help_system.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace vorlith {
+
+// The main window: the banner and the menu bar from which the split and join windows are opened,
+// one at a time and modally, and the program is ended. Its layout is resources/main_window.ui;
+// what its menu does lives in MainWindowLogic, whose handlers its menu items call, and which this
+// window serves. Closing it ends the program.
+class MainWindow final : public QMainWindow, public MainWindowView {
+    Q_OBJECT
+public:
+    explicit MainWindow(HelpSystem& help = native_help_system());
+    ~MainWindow() override;
+
+    void open_modally(WorkWindow which) override;
+    void quit() override;
+    void open_help(const std::string& topic) override;
+
+private:
+    // The window's background and the banner's, in the system's scroll bar colour.
+    void paint_in_scroll_bar_colour();
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    HelpSystem& help_;
+    MainWindowLogic logic_{*this};
+};
+
+} // namespace vorlith

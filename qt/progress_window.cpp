@@ -1,0 +1,84 @@
+#include "qt/progress_window.h"
+
+#include "qt/application_title.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vorlith {
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+
+class ProgressWindow final : public QDialog, public ProgressView {
+public:
+    ProgressWindow(QWidget* work_window, std::function<void()> cancel)
+        : QDialog(work_window), cancel_(std::move(cancel)) {
+        setWindowTitle(application_title());
+        setWindowModality(Qt::ApplicationModal);
+
+        file_ = new QLabel(this);
+        file_->setTextFormat(Qt::PlainText);
+        file_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, kBarSteps);
+        figures_ = new QLabel(this);
+        auto* cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
+        cancel_button->setAutoDefault(false);
+        connect(cancel_button, &QPushButton::clicked, this, &ProgressWindow::reject);
+
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(cancel_button);
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(file_);
+        column->addWidget(bar_);
+        column->addWidget(figures_);
+        column->addLayout(row);
+    }
+
+    // Esc and Cancel come here; the window stays until the run has ended.
+    void reject() override { cancel_(); }
+
+    void show_figures(const ProgressFigures& figures) override {
+        file_->setText(QString::fromStdString(figures.file_name));
+        if (figures.bar_permille)
+            bar_->setValue(*figures.bar_permille);
+        else
+            bar_->setRange(0, 0);
+        figures_->setText(QString::fromStdString(figures.figures));
+        if (!isVisible())
+            show();
+    }
+
+    void serve() override { QCoreApplication::processEvents(); }
+
+protected:
+    // The close box, and the program told to end, which closes every window first: the run is
+    // given up, and the window lets itself be closed, so that the end goes on.
+    void closeEvent(QCloseEvent* event) override {
+        cancel_();
+        event->accept();
+    }
+
+private:
+    std::function<void()> cancel_;
+    QLabel* file_;
+    QProgressBar* bar_;
+    QLabel* figures_;
+};
+
+} // namespace
+
+std::unique_ptr<ProgressView> open_progress_window(QWidget* work_window, std::function<void()> cancel) {
+    return std::make_unique<ProgressWindow>(work_window, std::move(cancel));
+}
+
+} // namespace vorlith

@@ -1,0 +1,83 @@
+#include "qt/start_up.h"
+
+#include "forms/start_up_order.h"
+#include "qt/application.h"
+#include "qt/application_title.h"
+#include "qt/end_signals.h"
+#include "qt/help_request.h"
+#include "qt/screen_placement.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vorlith {
+
+namespace {
+
+// Without a display Qt would stop with a message about its platform plugin; say what to do instead,
+// naming the program as it was started (from the build folder, or installed).
+bool display_reachable(const char* program) {
+#if defined(__linux__)
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "vorlith: no display to show its windows on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Start it in a desktop session, or under a virtual X server: xvfb-run %s\n"
+                     "Without a display, vorlith-cli splits and joins from the command line: vorlith-cli --help\n",
+                     program);
+        return false;
+    }
+#endif
+    return true;
+}
+
+// The steps of start-up with Qt: the help file and the title are properties of the application
+// object, and the main window is recorded there as the window that help falls back on.
+class QtStartUp final : public StartUpView {
+public:
+    explicit QtStartUp(HelpSystem& help) : help_(help) {}
+
+    void set_application_help_file(const std::string& name) override {
+        vorlith::set_application_help_file(QString::fromStdString(name));
+    }
+    void make_main_window() override {
+        main_form = std::make_unique<MainWindow>(help_);
+        if (auto* application = dynamic_cast<Application*>(qApp))
+            application->set_main_window(main_form.get());
+    }
+    void set_application_title(const std::string& title) override {
+        vorlith::set_application_title(QString::fromStdString(title));
+    }
+    void show_main_window() override {
+        centre_on_screen(*main_form);
+        main_form->show();
+    }
+
+    std::unique_ptr<MainWindow> main_form;
+
+private:
+    HelpSystem& help_;
+};
+
+} // namespace
+
+std::unique_ptr<MainWindow> start_up(HelpSystem& help) {
+    QtStartUp program(help);
+    start_up_in_order(program);
+    return std::move(program.main_form);
+}
+
+int run_program(int argc, char** argv) {
+    if (!display_reachable(argc > 0 ? argv[0] : "vorlith"))
+        return 1;
+    Application application(argc, argv);
+    on_end_signals(request_end);
+    const std::unique_ptr<MainWindow> main_form = start_up();
+    application.exec();
+    return 0;
+}
+
+} // namespace vorlith

@@ -1,5 +1,0 @@
-#include "shell/start_up.h"
-
-int main(int argc, char** argv) {
-    return vorlith::run_program(argc, argv);
-}

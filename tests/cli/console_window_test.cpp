@@ -1,0 +1,54 @@
+#include "cli/console_window.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace vorlith {
+namespace {
+
+struct Console {
+    std::istringstream answers;
+    std::ostringstream log, questions;
+    ConsoleWindow window;
+    explicit Console(const std::string& input) : answers(input), window(" Try again?", answers, log, questions) {}
+};
+
+TEST(ConsoleWindow, PromptAnswersAreWordsOrTheirFirstLettersInAnyCapitals) {
+    Console console("r\nA\n  Retry \r\nABORT\ncancel\n\tc\n\nyes\nmaybe\nR\n");
+    const RetryChoice expected[] = {
+        RetryChoice::Retry,  RetryChoice::Abort,  RetryChoice::Retry,
+        RetryChoice::Abort,  RetryChoice::Cancel, RetryChoice::Cancel,
+        RetryChoice::Cancel, // an empty line, as Enter at the windows' prompt
+        RetryChoice::Retry,  // "yes" and "maybe" are asked again
+        RetryChoice::Cancel, // the end of the input
+    };
+    for (RetryChoice answer : expected)
+        EXPECT_EQ(console.window.failure_prompt("File Create Error"), answer);
+}
+
+TEST(ConsoleWindow, PromptShowsItsTextThenTheSystemsReasonOnceThenAsks) {
+    Console console("x\nr\nr\n");
+    console.window.failure_reason("Cannot create file /media/a/data.1: Permission denied");
+    console.window.failure_prompt("File Create Error");
+    console.window.failure_prompt("File Write Error");
+    EXPECT_EQ(console.questions.str(), "File Create Error Try again?\n"
+                                       "Cannot create file /media/a/data.1: Permission denied\n"
+                                       "[R]etry, [A]bort, [C]ancel? "
+                                       "[R]etry, [A]bort, [C]ancel? "
+                                       "File Write Error Try again?\n"
+                                       "[R]etry, [A]bort, [C]ancel? ");
+}
+
+TEST(ConsoleWindow, NoticeShowsCarriageReturnsAsLineBreaksAndTakesOneLine) {
+    Console console("\nr\n");
+    console.window.notice("Please insert destination diskette for file:\rA:\\data.1");
+    EXPECT_EQ(console.questions.str().rfind("Please insert destination diskette for file:\nA:\\data.1\n", 0), 0u);
+    EXPECT_EQ(console.window.failure_prompt("File Write Error"), RetryChoice::Retry)
+        << "the notice took exactly one line";
+    console.window.append_line("File: x.1 written (1 K bytes written)");
+    EXPECT_EQ(console.log.str(), "File: x.1 written (1 K bytes written)\n");
+}
+
+} // namespace
+} // namespace vorlith

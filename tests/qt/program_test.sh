@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The windowed program as a person starts it: without a display it says what to do instead; asked
+# to end by the system, it ends like Quit does, with exit status 0.
+set -u
+vorlith=$1
+failures=0 passes=0
+check() { # name, expected, actual
+    if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
+        failures=$((failures + 1)); printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; fi
+}
+
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$vorlith" 2>&1); status=$?
+check "no display: status" 1 $status
+check "no display: names xvfb-run and the program" 1 "$(grep -cF "xvfb-run $vorlith" <<<"$message")"
+check "no display: names vorlith-cli" 1 "$(grep -c 'vorlith-cli --help' <<<"$message")"
+
+# handles SIGNAL PID: true once the program itself (not the shell that starts it) catches SIGNAL:
+# its bit in the caught-signals mask that the system shows for the process.
+handles() {
+    local number mask
+    number=$(kill -l "$1") || return 1
+    [ "$(readlink "/proc/$2/exe")" == "$(readlink -f "$vorlith")" ] || return 1
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$2/status") || return 1
+    [ -n "$mask" ] && (((16#$mask >> (number - 1)) & 1))
+}
+
+for signal in TERM INT; do
+    QT_QPA_PLATFORM=offscreen "$vorlith" >/dev/null 2>&1 &
+    pid=$!
+    # The signal goes once the program has set up its handler; a program that never does (or
+    # ends first) fails here after a generous wait instead of being signalled too early.
+    waited=0
+    until handles $signal $pid 2>/dev/null || ! kill -0 $pid 2>/dev/null || [ $waited -ge 1200 ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    check "SIG$signal: the program catches it" yes "$(handles $signal $pid 2>/dev/null && echo yes || echo no)"
+    kill -s $signal $pid
+    wait $pid; status=$?
+    check "SIG$signal ends the program with 0" 0 $status
+done
+
+echo "$passes passed, $failures failed"
+[ $failures -eq 0 ]

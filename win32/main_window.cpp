@@ -1,0 +1,71 @@
+#include "win32/main_window.h"
+
+#include "resources/resource_ids.h"
+#include "win32/help_request.h"
+#include "win32/join_window.h"
+#include "win32/split_window.h"
+
+namespace vorlith::win32 {
+
+namespace {
+
+// open_work_window: makes a new `Window` with no owner from its stored layout, shows it modally,
+// and releases it when the modal show ends, also when it ends by an error. A window is never
+// reused, so each opening starts from the stored initial texts.
+template <class Window> void open_work_window(HelpSystem& help) {
+    Window window(help);
+    window.show_modal();
+}
+
+constexpr LayoutColour kScrollBarColour = 0xFF000000 | COLOR_SCROLLBAR;
+
+} // namespace
+
+MainWindow::MainWindow(HelpSystem& help) : help_(help), form_(L"TMain_form", *this) {
+    paint_in_scroll_bar_colour();
+}
+
+void MainWindow::paint_in_scroll_bar_colour() {
+    form_.set_colour(kScrollBarColour);
+}
+
+void MainWindow::open_modally(WorkWindow which) {
+    if (which == WorkWindow::Split)
+        open_work_window<SplitWindow>(help_);
+    else
+        open_work_window<JoinWindow>(help_);
+}
+
+void MainWindow::quit() {
+    ::PostQuitMessage(0);
+}
+
+void MainWindow::open_help(const std::string& topic) {
+    open_help_at_topic(topic, help_);
+}
+
+void MainWindow::command(int id) {
+    switch (id) {
+    case MAIN_ChopaFile1:
+        logic_.open_split_window();
+        break;
+    case MAIN_JoinFiles1:
+        logic_.open_join_window();
+        break;
+    case MAIN_Quit1:
+        logic_.quit_program();
+        break;
+    case MAIN_Help1:
+        logic_.show_help();
+        break;
+    default:
+        break;
+    }
+}
+
+// Closing the main window in any way ends the program, as Quit does.
+void MainWindow::close_requested() {
+    quit();
+}
+
+} // namespace vorlith::win32

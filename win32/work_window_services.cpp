@@ -1,0 +1,48 @@
+#include "win32/work_window_services.h"
+
+#include "win32/failure_prompt_box.h"
+#include "win32/form_window.h"
+#include "win32/help_request.h"
+#include "win32/notice_box.h"
+#include "win32/open_dialog.h"
+#include "win32/progress_window.h"
+#include "win32/window_text.h"
+
+namespace vorlith::win32 {
+
+void WorkWindowServices::clear_log() {
+    set_window_text(status_log_, L"");
+}
+
+void WorkWindowServices::append_line(const std::string& line) {
+    const int end = ::GetWindowTextLengthW(status_log_);
+    const std::wstring added = (end > 0 ? L"\r\n" : L"") + shown_text(line);
+    ::SendMessageW(status_log_, EM_SETSEL, end, end);
+    ::SendMessageW(status_log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+}
+
+void WorkWindowServices::notice(const std::string& text) {
+    show_notice(shown_text(text));
+}
+
+RetryChoice WorkWindowServices::failure_prompt(const std::string& message) {
+    return show_failure_prompt_box(shown_text(message));
+}
+
+std::optional<std::string> WorkWindowServices::choose_file(const OpenDialogSettings& settings) {
+    return win32::choose_file(form_.handle(), settings);
+}
+
+void WorkWindowServices::open_help(const std::string& topic) {
+    open_help_at_topic(topic, help_);
+}
+
+void WorkWindowServices::close() {
+    form_.end_modal();
+}
+
+std::unique_ptr<ProgressView> WorkWindowServices::open_progress(std::function<void()> cancel) {
+    return open_progress_window(form_.handle(), std::move(cancel));
+}
+
+} // namespace vorlith::win32

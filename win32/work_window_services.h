@@ -1,0 +1,36 @@
+#pragma once
+
+#include "forms/work_window_view.h"
+#include "win32/help_system.h"
+
+#include <windows.h>
+
+namespace vorlith::win32 {
+
+class FormWindow;
+
+// What a Windows work window offers its logic, the same for the split and the join window: the
+// multi-line field `status_log` as the status log, the notice and failure prompt boxes, the
+// system's file-open dialog, the help request through `help`, closing `form` with the modal result
+// cancel, and the progress window over it.
+class WorkWindowServices final : public WorkWindowView {
+public:
+    WorkWindowServices(FormWindow& form, HWND status_log, HelpSystem& help)
+        : form_(form), status_log_(status_log), help_(help) {}
+
+    void clear_log() override;
+    void append_line(const std::string& line) override;
+    void notice(const std::string& text) override;
+    RetryChoice failure_prompt(const std::string& message) override;
+    std::optional<std::string> choose_file(const OpenDialogSettings& settings) override;
+    void open_help(const std::string& topic) override;
+    void close() override;
+    std::unique_ptr<ProgressView> open_progress(std::function<void()> cancel) override;
+
+private:
+    FormWindow& form_;
+    HWND status_log_;
+    HelpSystem& help_;
+};
+
+} // namespace vorlith::win32
