@@ -135,7 +135,7 @@ class HelpFromTheWindows : public ::testing::TestWithParam<WindowCase> {
 protected:
     TempDir temporary;
     win32::GuideViewer viewer{build_folder(), wide(temporary / "Vorlith help"), win32::show_with_system_viewer};
-    std::unique_ptr<win32::TMain_form> main_form = win32::start_up(SW_SHOWNORMAL, viewer);
+    std::unique_ptr<win32::MainWindow> main_form = win32::start_up(SW_SHOWNORMAL, viewer);
 
     void SetUp() override {
         ASSERT_FALSE(opened_file() == L"Z:") << "the stand-in opener is not set up";
