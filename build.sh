@@ -12,6 +12,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth time bc)
 # An SFV checker, with which the command-line tests check a set's manifest as a user would.
 packages+=(cksfv)
+# MD5 for recovery data (libcrypto), and the reference PAR 2.0 client that the tests check our
+# recovery files with and whose files we read.
+packages+=(libssl-dev par2)
 # The Windows cross build, GoogleTest's sources to build for it, and Wine to run it, with its own
 # fonts for the windows of the Windows program.
 packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 fonts-wine)

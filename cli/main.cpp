@@ -7,9 +7,12 @@
 #include "core/error_text.h"
 #include "core/files/file_system.h"
 #include "core/join_procedure.h"
+#include "core/recovery/par2_recovery_service.h"
+#include "core/recovery/repair_procedure.h"
 #include "core/split_procedure.h"
 #include "core/verify_procedure.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <iostream>
@@ -21,8 +24,10 @@ namespace {
 
 constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
                           "       vorlith-cli --parts N [--] split INPUT OUTPUT\n"
+                          "       vorlith-cli [--] split --recovery K INPUT OUTPUT [SIZE]\n"
                           "       vorlith-cli [--] join PART1 OUTPUT\n"
                           "       vorlith-cli [--] verify PART\n"
+                          "       vorlith-cli [--] repair PART\n"
                           "       vorlith-cli --help | --version\n"
                           "\n"
                           "split  cuts INPUT into the parts OUTPUT.1, OUTPUT.2, ... (OUTPUT's extension is\n"
@@ -34,11 +39,15 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
                           "       fat32 (4194303 blocks, the most below 4 GiB), email (25MB).\n"
                           "       --parts N cuts INPUT into exactly N parts of nearly equal whole blocks.\n"
                           "       The set's manifest OUTPUT.sfv lists the parts with their sizes and CRCs.\n"
+                          "       --recovery K also writes recovery data (PAR 2.0: OUTPUT.par2 and its volumes)\n"
+                          "       that rebuilds any K lost or damaged parts; K% rebuilds that share of the parts.\n"
                           "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT,\n"
                           "       checking them against the set's manifest when there is one;\n"
                           "       OUTPUT - writes them to standard output, and the status lines to standard error.\n"
                           "verify checks the parts of the set that PART names against its manifest, writing\n"
                           "       nothing; exit status 0 only when the set is whole.\n"
+                          "repair rebuilds the missing or damaged parts of the set that PART names from its\n"
+                          "       recovery data (PAR 2.0 files beside the manifest), in place.\n"
                           "\n"
                           "Status lines go to standard output. Notices and failure prompts go to standard\n"
                           "error and are answered by a line on standard input: retry (r), abort (a) or\n"
@@ -53,10 +62,32 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
 struct Invocation {
     bool help = false;
     bool version = false;
-    std::optional<std::string> parts;  // --parts N, as given
-    std::vector<std::string> operands; // the command and its arguments
-    std::string wrong;                 // empty when the usage is right
+    std::optional<std::string> parts;    // --parts N, as given
+    std::vector<std::string> operands;   // the command and its arguments
+    std::string wrong;                   // empty when the usage is right
+    std::optional<std::string> recovery; // --recovery K, as given
 };
+
+// The value of --recovery: a count of parts (1 to 32768) or a percentage ("10%", 1 to 100).
+struct RecoveryAmount {
+    std::uint32_t amount = 0; // 0: the text is not one
+    bool percent = false;
+};
+
+RecoveryAmount parse_recovery(std::string text) {
+    RecoveryAmount parsed;
+    parsed.percent = !text.empty() && text.back() == '%';
+    if (parsed.percent)
+        text.pop_back();
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    const auto amount = static_cast<std::uint32_t>(std::stoul(text));
+    if (amount < 1 || amount > (parsed.percent ? 100u : 32768u))
+        return {};
+    parsed.amount = amount;
+    return parsed;
+}
 
 // The options that take a value, given as "--name VALUE" or "--name=VALUE".
 struct ValueOption {
@@ -65,6 +96,7 @@ struct ValueOption {
 };
 constexpr ValueOption kValueOptions[] = {
     {"--parts", &Invocation::parts},
+    {"--recovery", &Invocation::recovery},
 };
 
 // An option begins with a dash; "-" alone names the standard output and "-5" is a block count.
@@ -96,10 +128,14 @@ std::string wrong_operands(const Invocation& invocation) {
     if (operands.empty())
         return "no command given";
     const std::string& command = operands[0];
-    if (command != "split" && command != "join" && command != "verify")
+    if (command != "split" && command != "join" && command != "verify" && command != "repair")
         return "unknown command '" + command + "'";
     if (invocation.parts && command != "split")
         return "--parts is for split only";
+    if (invocation.recovery && command != "split")
+        return "--recovery is for split only";
+    if (invocation.recovery && parse_recovery(*invocation.recovery).amount == 0)
+        return "--recovery takes a number of parts from 1 to 32768, or a percentage from 1% to 100%";
     if (command == "split" && invocation.parts && given != 2)
         return "split --parts N takes INPUT OUTPUT and no SIZE, not " + std::to_string(given) + " argument(s)";
     if (command == "split" && (given < 2 || given > 3))
@@ -114,6 +150,8 @@ std::string wrong_operands(const Invocation& invocation) {
         return "verify takes PART, not " + std::to_string(given) + " argument(s)";
     if (command == "verify" && operands[1].empty())
         return "verify: PART is empty";
+    if (command == "repair" && (given != 1 || operands[1].empty()))
+        return "repair takes PART, not " + std::to_string(given) + " argument(s)";
     return "";
 }
 
@@ -161,6 +199,7 @@ int exit_status(vorlith::Outcome outcome) {
 
 int run(const Invocation& invocation) {
     const auto& operands = invocation.operands;
+    vorlith::Par2RecoveryService recovery;
     if (operands[0] == "split") {
         const vorlith::PartSize blocks = split_blocks(invocation);
         if (!blocks.wrong.empty()) {
@@ -168,18 +207,31 @@ int run(const Invocation& invocation) {
             return 2;
         }
         vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
-        return exit_status(vorlith::run_split(window, {operands[1], operands[2], blocks.blocks_text}));
+        vorlith::SplitFields fields{operands[1], operands[2], blocks.blocks_text};
+        if (invocation.recovery) {
+            const RecoveryAmount amount = parse_recovery(*invocation.recovery);
+            fields.recovery_amount = amount.amount;
+            fields.recovery_percent = amount.percent;
+        }
+        return exit_status(
+            vorlith::run_split(window, fields, vorlith::native_file_system(), vorlith::kNativePathStyle, &recovery));
+    }
+    if (operands[0] == "repair") {
+        vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
+        return exit_status(vorlith::run_repair(window, operands[1]));
     }
     if (operands[0] == "verify") {
         vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
-        return exit_status(vorlith::run_verify(window, operands[1]));
+        return exit_status(vorlith::run_verify(window, operands[1], vorlith::native_file_system(),
+                                               vorlith::kNativePathStyle, &recovery));
     }
     // Joined bytes on the standard output leave it no room for the status lines.
     const bool to_standard_output = operands[2] == vorlith::kStandardOutputName;
     vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, to_standard_output ? std::cerr : std::cout,
                                   std::cerr);
     vorlith::StandardOutputFiles files;
-    return exit_status(vorlith::run_join(window, {operands[1], operands[2]}, files));
+    return exit_status(
+        vorlith::run_join(window, {operands[1], operands[2]}, files, vorlith::kNativePathStyle, &recovery));
 }
 
 } // namespace

@@ -75,6 +75,8 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
         if (!read_ok)
             return std::nullopt;
         crc = crc32_update(crc, into, got);
+        if (watcher_ && got > 0)
+            watcher_(into, got);
         pending_ += got;
         if (pending_ == buffer_.size() && !flush())
             return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/procedure_window.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ public:
     // flush: writes what the buffer still holds for the file written last, guarded. False when
     // abandoned; the rest is then dropped.
     bool flush();
+    // watch: every byte that copy() moves from now on is also shown to `watcher` (empty: none)
+    // while it is in the cache, for sums that are taken of the same bytes. The watcher must not
+    // raise.
+    void watch(std::function<void(const char*, std::size_t)> watcher) { watcher_ = std::move(watcher); }
+
     // discard: drops what the buffer holds, for a file that is about to go.
     void discard() { pending_ = 0; }
 
@@ -73,6 +79,7 @@ private:
     std::int64_t bytes_done_ = 0;
     std::size_t pending_ = 0;    // bytes at the start of the buffer not yet written ...
     File* pending_to_ = nullptr; // ... to this file
+    std::function<void(const char*, std::size_t)> watcher_;
 };
 
 } // namespace vorlith

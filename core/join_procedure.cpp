@@ -72,8 +72,9 @@ SetSurvey survey_set(FileSystem& files, const JoinFields& fields, const SetManif
 // One run of the join, from the moment the output may be created.
 class Join {
 public:
-    Join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style)
-        : window_(window), fields_(fields), files_(files), style_(style),
+    Join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style,
+         RecoveryService* recovery)
+        : window_(window), fields_(fields), files_(files), style_(style), recovery_(recovery),
           manifest_name_(manifest_file_name(fields.part1_name, style)) {}
 
     Outcome run();
@@ -87,9 +88,22 @@ private:
     // stop_on_check: the run stops on a failed check: its line, and the output, if it created one,
     // goes; a stream cannot go, and a second line says what it holds.
     Outcome stop_on_check(const std::string& line);
+    // remove_output: the output, if the run created one, goes, with a line that says so.
+    void remove_output();
     // abandon: the run is given up: the output keeps every byte read for it so far.
     Outcome abandon();
     Outcome finish();
+    // can_rebuild: true when the set has recovery data that has not been used yet in this run.
+    bool can_rebuild();
+    // rebuild_and_restart: the output so far goes, the broken parts are rebuilt and the join
+    // starts again; the run stops when they cannot be rebuilt.
+    Outcome rebuild_and_restart();
+    // on_removable_problem: the check's line, and a line saying how the set's recovery data can be
+    // used, when it has some.
+    Outcome on_removable_problem(const std::string& line);
+    // on_broken_part: a part failed a check of the manifest: on removable media the run stops; off
+    // it, the set's recovery data rebuilds the part when it can, and the run stops when it cannot.
+    Outcome on_broken_part(const std::string& line);
 
     // What one part's turn gives: the run's outcome when it stops there, or whether the set ended
     // (the join then finishes) or the next part follows.
@@ -113,6 +127,8 @@ private:
     const JoinFields& fields_;
     FileSystem& files_;
     PathStyle style_;
+    RecoveryService* recovery_;
+    bool rebuilt_ = false;
     std::string manifest_name_;
     bool removable_ = false; // part 1 is on removable media: the parts come one at a time
     std::int32_t surveyed_parts_ = 0;
@@ -172,23 +188,27 @@ Outcome Join::abandon() {
 
 Outcome Join::stop_on_check(const std::string& line) {
     window_.append_line(line);
-    if (output_) {
-        copier_->discard();
-        output_.reset();
-        // A stream has passed on what it was given; only the reader can tell it from a whole set.
-        if (files_.is_stream(fields_.output_name)) {
-            window_.append_line("Error: The output stream holds an unfinished join, which cannot be taken back: " +
-                                fields_.output_name);
-            return Outcome::Stopped;
-        }
-        try {
-            files_.remove(fields_.output_name);
-            window_.append_line("Removed the unfinished output file: " + fields_.output_name);
-        } catch (const std::exception&) {
-            window_.append_line("Error: The unfinished output file could not be removed: " + fields_.output_name);
-        }
-    }
+    remove_output();
     return Outcome::Stopped;
+}
+
+void Join::remove_output() {
+    if (!output_)
+        return;
+    copier_->discard();
+    output_.reset();
+    // A stream has passed on what it was given; only the reader can tell it from a whole set.
+    if (files_.is_stream(fields_.output_name)) {
+        window_.append_line("Error: The output stream holds an unfinished join, which cannot be taken back: " +
+                            fields_.output_name);
+        return;
+    }
+    try {
+        files_.remove(fields_.output_name);
+        window_.append_line("Removed the unfinished output file: " + fields_.output_name);
+    } catch (const std::exception&) {
+        window_.append_line("Error: The unfinished output file could not be removed: " + fields_.output_name);
+    }
 }
 
 Outcome Join::run() {
@@ -214,6 +234,8 @@ std::optional<Outcome> Join::survey() {
     const SetSurvey survey = survey_set(files_, fields_, manifest_ ? &*manifest_ : nullptr, style_);
     if (survey.output_is_a_part)
         return stop_with_line(window_, "Error: Output file is one of the part files.");
+    if (!removable_ && !survey.problems.empty() && can_rebuild())
+        return rebuild_and_restart();
     if (!removable_ && !survey.problems.empty()) {
         for (const std::string& line : survey.problems)
             window_.append_line(line);
@@ -252,7 +274,7 @@ Join::Turn Join::join_part(std::int32_t number) {
     const bool exists = removable_ ? files_.exists(part_name) : number <= surveyed_parts_;
     if (!exists) {
         if (manifest_)
-            return {stop_on_check(missing_part_line(number, part_name))};
+            return {on_broken_part(missing_part_line(number, part_name))};
         missing_number_ = number;
         if (short_part_ && !after_short_)
             short_part_.reset();
@@ -269,7 +291,7 @@ std::optional<Outcome> Join::copy_part(std::int32_t number, const std::string& p
         return abandon();
     if (const auto problem = wrong_size(number, part_name, *part)) {
         part.reset();
-        return stop_on_check(*problem);
+        return on_broken_part(*problem);
     }
     const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
     if (copied.end == CopyEnd::Cancelled)
@@ -279,7 +301,7 @@ std::optional<Outcome> Join::copy_part(std::int32_t number, const std::string& p
     part.reset();
     if (manifest_)
         if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc))
-            return stop_on_check(*problem);
+            return on_broken_part(*problem);
 
     window_.append_line("File part: " + part_name + " read (" + std::to_string(k_figure(copied.bytes)) + " K bytes).");
     record(number, part_name, copied);
@@ -306,6 +328,47 @@ void Join::record(std::int32_t number, const std::string& part_name, const CopyR
         first_size_ = copied.bytes;
     else if (!short_part_ && copied.bytes < first_size_)
         short_part_ = part_name;
+}
+
+bool Join::can_rebuild() {
+    // A stream cannot take back what it has been given, so a join into one is not started again.
+    if (output_ && files_.is_stream(fields_.output_name))
+        return false;
+    return manifest_ && recovery_ && !rebuilt_ && recovery_->has_recovery(fields_.part1_name);
+}
+
+Outcome Join::rebuild_and_restart() {
+    rebuilt_ = true;
+    if (!recovery_->rebuild(window_, fields_.part1_name, *manifest_)) {
+        // The output, if any, holds bytes that no check has passed.
+        remove_output();
+        return Outcome::Stopped;
+    }
+    if (output_) {
+        copier_->discard();
+        output_.reset();
+    }
+    total_ = 0;
+    crc_ = 0;
+    first_size_ = 0;
+    not_joined_.reset();
+    short_part_.reset();
+    after_short_.reset();
+    return run();
+}
+
+Outcome Join::on_removable_problem(const std::string& line) {
+    if (!recovery_ || !recovery_->has_recovery(fields_.part1_name))
+        return stop_on_check(line);
+    window_.append_line(line);
+    return stop_on_check("The set has recovery data: copy all its parts and its .par2 files into one folder and "
+                         "join it there to rebuild the broken parts.");
+}
+
+Outcome Join::on_broken_part(const std::string& line) {
+    if (removable_)
+        return on_removable_problem(line);
+    return can_rebuild() ? rebuild_and_restart() : stop_on_check(line);
 }
 
 Outcome Join::finish() {
@@ -339,18 +402,22 @@ Outcome Join::finish() {
 
 } // namespace
 
-Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style) {
+Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files, PathStyle style,
+                 RecoveryService* recovery) {
     window.clear_log();
     if (fields.part1_name.empty() || fields.output_name.empty())
         return Outcome::Stopped;
 
     const std::string part_name = part_file_name(fields.part1_name, 1, style);
     ask_for_diskette(window, part_name, style);
-    if (!files.exists(part_name))
+    // A lost part 1 of a set with a manifest and recovery data is rebuilt like any other part.
+    const bool rebuildable = recovery && !is_removable(part_name, style) && recovery->has_recovery(fields.part1_name) &&
+                             files.exists(manifest_file_name(fields.part1_name, style));
+    if (!files.exists(part_name) && !rebuildable)
         return stop_with_line(window, "Error: Part 1 file does not exist.");
     if (output_named_like_the_set(files, fields, style))
         return stop_with_line(window, "Error: Output file is one of the part files.");
-    return Join(window, fields, files, style).run();
+    return Join(window, fields, files, style, recovery).run();
 }
 
 } // namespace vorlith

@@ -4,6 +4,7 @@
 #include "core/names.h"
 #include "core/outcome.h"
 #include "core/procedure_window.h"
+#include "core/recovery/recovery_service.h"
 
 #include <string>
 
@@ -23,8 +24,10 @@ struct JoinFields {
 // lies on removable media, reporting in the window's status log. An empty field stops it with no
 // line; an output that is one of the set's parts is refused before anything is created. Asks the
 // failure prompt when a file operation fails. Every file it opens is closed when it returns; an
-// overflowing count raises EIntOverflow to the caller.
+// overflowing count raises EIntOverflow to the caller. A set with a manifest whose parts are
+// missing, of the wrong size or damaged is rebuilt by `recovery` when it has recovery data, and the
+// join goes on; on removable media a line says to copy the set into one folder for that.
 Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& files = native_file_system(),
-                 PathStyle style = kNativePathStyle);
+                 PathStyle style = kNativePathStyle, RecoveryService* recovery = nullptr);
 
 } // namespace vorlith

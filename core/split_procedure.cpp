@@ -8,6 +8,7 @@
 #include "core/int_parse.h"
 #include "core/set/manifest_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +68,55 @@ void tidy_up_after(ProcedureWindow& window, FileSystem& files, const SplitFields
                            (left.size() == 1 ? "it is" : "they are") + ": not part of this set.");
 }
 
+// The number of parts that the recovery data asked for rebuilds in a set of `parts` parts (empty
+// ones not counted: they have no recovery data).
+std::uint32_t recovery_count(const SplitFields& fields, std::size_t parts) {
+    std::uint64_t count =
+        fields.recovery_percent ? (std::uint64_t{parts} * fields.recovery_amount + 99) / 100 : fields.recovery_amount;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(count, 1), parts));
+}
+
+// The recovery data of the set that this split replaced would be taken for this set's: it goes.
+void remove_replaced_recovery(ProcedureWindow& window, const SplitFields& fields, RecoveryService* recovery,
+                              const SetManifest& replaced) {
+    try {
+        if (recovery->remove(fields.output_name))
+            window.append_line("Removed " + replaced.recovery_index +
+                               " and its volumes: left over from the set that this split replaced.");
+    } catch (const std::exception& error) {
+        window.append_line(std::string("Error: ") + error.what());
+    }
+}
+
+// Writes the recovery data asked for over the parts just written, naming it in the manifest.
+// Without it the set is still whole: a failure is a line, and the split goes on.
+void write_recovery(ProcedureWindow& window, const SplitFields& fields, PathStyle style, bool removable,
+                    RecoveryService* recovery, RecoveryService::Stream* stream, SetManifest& manifest) {
+    if (fields.recovery_amount == 0 || !recovery)
+        return;
+    if (removable) {
+        window.append_line("Recovery data is not written on removable media: copy the set into one folder and "
+                           "split it there to have it.");
+        return;
+    }
+    std::vector<std::string> part_names;
+    for (std::size_t number = 1; number <= manifest.parts.size(); ++number)
+        part_names.push_back(part_file_name(fields.output_name, static_cast<std::int32_t>(number), style));
+    const auto filled = static_cast<std::size_t>(std::count_if(manifest.parts.begin(), manifest.parts.end(),
+                                                               [](const PartRecord& part) { return part.size > 0; }));
+    try {
+        std::optional<RecoveryService::Written> taken;
+        if (stream)
+            taken = stream->write(part_names);
+        const auto written =
+            taken ? *taken : recovery->write(part_names, fields.output_name, recovery_count(fields, filled));
+        manifest.recovery_index = written.index_name;
+        window.append_line(written.line);
+    } catch (const std::exception& error) {
+        window.append_line(std::string("Error: Recovery data not written: ") + error.what());
+    }
+}
+
 // The set as a run writes it: its manifest, where that lies, and the manifest it replaces.
 struct SetBeingWritten {
     std::string manifest_name;
@@ -74,6 +124,7 @@ struct SetBeingWritten {
     SetManifest manifest;
     SetManifest replaced; // when has_replaced: the manifest of a set that this split writes over
     bool has_replaced = false;
+    RecoveryService::Stream* recovery_sums = nullptr; // when not null: takes the sums of each part's bytes
 };
 
 // mark_unfinished: the manifest lies beside the last part. Off removable media, it says from the
@@ -104,6 +155,8 @@ std::optional<Outcome> write_parts(ProcedureWindow& window, const SplitFields& f
         std::unique_ptr<File> part;
         if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create(part_name, set.removable); }))
             return Outcome::Abandoned;
+        if (set.recovery_sums)
+            set.recovery_sums->begin_part(part_number);
         const std::int32_t next_number = checked_add(part_number, 1);
 
         const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
@@ -114,6 +167,8 @@ std::optional<Outcome> write_parts(ProcedureWindow& window, const SplitFields& f
         if (copied.end == CopyEnd::Abandoned || !copier.close_written(*part))
             return Outcome::Abandoned;
 
+        if (set.recovery_sums)
+            set.recovery_sums->end_part();
         window.append_line("File: " + part_name + " written (" + std::to_string(block_count(copied.bytes)) +
                            " K bytes written)");
         set.manifest.parts.push_back({file_name_of(part_name, style), copied.bytes, copied.crc});
@@ -142,11 +197,29 @@ bool write_finished_manifest(ProcedureWindow& window, FileSystem& files, BlockCo
     return true;
 }
 
-Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
+// start_recovery_sums: recovery data is summed while the bytes pass, when its sums fit in memory;
+// its plan reads the input ahead, before the split holds it. Nothing when none is asked for, or when
+// it is written from the parts afterwards.
+std::unique_ptr<RecoveryService::Stream> start_recovery_sums(const SplitFields& fields, const FileInfo& input_info,
+                                                             std::int32_t blocks_per_part, bool removable,
+                                                             RecoveryService* recovery) {
+    if (fields.recovery_amount == 0 || !recovery || removable)
+        return nullptr;
+    const std::int64_t part_size = blocks_per_part > 0 ? std::int64_t{blocks_per_part} * kBlockSize : 0;
+    const std::int64_t parts = part_size > 0 ? (input_info.size + part_size - 1) / part_size : std::int64_t{1};
+    return recovery->stream(fields.input_name, input_info.size, part_size, fields.output_name,
+                            recovery_count(fields, static_cast<std::size_t>(std::max<std::int64_t>(parts, 1))));
+}
+
+Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style,
+                      RecoveryService* recovery) {
     const std::int32_t blocks_per_part = parse_int32(fields.blocks_text);
     const std::optional<FileInfo> input_info = files.inspect(fields.input_name);
     if (!input_info || input_info->is_folder)
         return stop_with_line(window, "Error: Input file does not exist.");
+
+    const bool removable = is_removable(part_file_name(fields.output_name, 1, style), style);
+    const auto stream = start_recovery_sums(fields, *input_info, blocks_per_part, removable, recovery);
 
     std::unique_ptr<File> input;
     if (!guarded<EFOpenError>(window, kOpenTexts, [&] { input = files.open_read(fields.input_name); }))
@@ -158,29 +231,36 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     BlockCopier copier(window, input_size);
     SetBeingWritten set;
     set.manifest_name = manifest_file_name(fields.output_name, style);
-    set.removable = is_removable(part_file_name(fields.output_name, 1, style), style);
+    set.removable = removable;
+    set.recovery_sums = stream.get();
+    if (stream)
+        copier.watch([&stream](const char* data, std::size_t size) { stream->bytes(data, size); });
     if (!mark_unfinished(window, files, copier, set))
         return Outcome::Abandoned;
     if (const auto stopped = write_parts(window, fields, files, style, copier, input, blocks_per_part, set))
         return *stopped;
 
+    write_recovery(window, fields, style, set.removable, recovery, stream.get(), set.manifest);
     set.manifest.input_name = file_name_of(fields.input_name, style);
     set.manifest.blocks_per_part = blocks_per_part;
     if (!write_finished_manifest(window, files, copier, set))
         return Outcome::Abandoned;
     const auto last_part = static_cast<std::int32_t>(set.manifest.parts.size());
     tidy_up_after(window, files, fields, style, last_part, set.has_replaced ? &set.replaced : nullptr, input_info);
+    if (recovery && set.has_replaced && !set.replaced.recovery_index.empty() && set.manifest.recovery_index.empty())
+        remove_replaced_recovery(window, fields, recovery, set.replaced);
     return Outcome::Finished;
 }
 
 } // namespace
 
-Outcome run_split(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style) {
+Outcome run_split(ProcedureWindow& window, const SplitFields& fields, FileSystem& files, PathStyle style,
+                  RecoveryService* recovery) {
     window.clear_log();
     if (fields.output_name.empty())
         return stop_with_line(window, "Error: you have not specified an output filename.");
     try {
-        return split_checked(window, fields, files, style);
+        return split_checked(window, fields, files, style, recovery);
     } catch (const std::exception&) {
         // Whatever no guard handled; the files are closed by now.
         return stop_with_line(window, "Error: Number of blocks not valid.");

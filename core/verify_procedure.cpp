@@ -87,7 +87,8 @@ PartCheck check_part(ProcedureWindow& window, FileSystem& files, BlockCopier& co
 
 } // namespace
 
-Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSystem& files, PathStyle style) {
+Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSystem& files, PathStyle style,
+                   RecoveryService* recovery) {
     window.clear_log();
     const std::string manifest_name = manifest_file_name(part_name, style);
     SetManifest manifest;
@@ -113,6 +114,8 @@ Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSy
         window.append_line(damaged_manifest_line(manifest_name));
         whole = false;
     }
+    if (!whole && recovery && recovery->has_recovery(part_name))
+        window.append_line(recovery->assess(part_name, manifest));
     if (!whole)
         return stop_with_line(window, "The set is not whole.");
     window.append_line("The set is whole: " + std::to_string(count) + (count == 1 ? " part, " : " parts, ") +

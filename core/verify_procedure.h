@@ -4,6 +4,7 @@
 #include "core/names.h"
 #include "core/outcome.h"
 #include "core/procedure_window.h"
+#include "core/recovery/recovery_service.h"
 
 #include <string>
 
@@ -14,7 +15,9 @@ namespace vorlith {
 // the error line of the join's checks), a line for a file numbered past the last part, and a last
 // line that says whether the set is whole. Finished only when it is; Stopped when a part or the
 // manifest is wrong or missing; Abandoned when a failure prompt was answered Abort or Cancel.
+// A set that is not whole and has recovery data gets a line from `recovery` saying whether it can
+// be rebuilt.
 Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSystem& files = native_file_system(),
-                   PathStyle style = kNativePathStyle);
+                   PathStyle style = kNativePathStyle, RecoveryService* recovery = nullptr);
 
 } // namespace vorlith

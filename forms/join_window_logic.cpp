@@ -63,7 +63,8 @@ void JoinWindowLogic::suggest_output_name() {
 
 void JoinWindowLogic::start_join() {
     WorkWindowRun run(window_, kJoinPromptSuffix);
-    run_join(run, {fields_.text(JoinField::Part1filename), fields_.text(JoinField::output_filename)});
+    run_join(run, {fields_.text(JoinField::Part1filename), fields_.text(JoinField::output_filename)},
+             native_file_system(), kNativePathStyle, recovery_);
 }
 
 void JoinWindowLogic::close_window() {

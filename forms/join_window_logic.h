@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/recovery_service.h"
 #include "forms/work_window_view.h"
 
 #include <optional>
@@ -17,7 +18,10 @@ using JoinWindowView = FieldsView<JoinField>;
 // holds nothing between events: the fields are the window's whole state.
 class JoinWindowLogic {
 public:
-    JoinWindowLogic(JoinWindowView& fields, WorkWindowView& window) : fields_(fields), window_(window) {}
+    // `recovery`: what rebuilds broken parts of a set with recovery data; without it the join stops
+    // on them.
+    JoinWindowLogic(JoinWindowView& fields, WorkWindowView& window, RecoveryService* recovery = nullptr)
+        : fields_(fields), window_(window), recovery_(recovery) {}
 
     void browse_for_first_part();
     void suggest_output_name();
@@ -32,6 +36,7 @@ private:
 
     JoinWindowView& fields_;
     WorkWindowView& window_;
+    RecoveryService* recovery_;
 };
 
 } // namespace vorlith

@@ -21,8 +21,11 @@ OpenDialogSettings open_dialog_settings() {
 
 void SplitWindowLogic::start_split() {
     WorkWindowRun run(window_, kSplitPromptSuffix);
-    run_split(run, {fields_.text(SplitField::Input_filename), fields_.text(SplitField::Output_filename),
-                    fields_.text(SplitField::How_many_blocks)});
+    SplitFields fields{fields_.text(SplitField::Input_filename), fields_.text(SplitField::Output_filename),
+                       fields_.text(SplitField::How_many_blocks)};
+    fields.recovery_amount = kRecoveryMenu[recovery_item_].amount;
+    fields.recovery_percent = kRecoveryMenu[recovery_item_].percent;
+    run_split(run, fields, native_file_system(), kNativePathStyle, recovery_);
 }
 
 void SplitWindowLogic::show_help() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/recovery/recovery_service.h"
 #include "forms/work_window_view.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace vorlith {
 
@@ -8,23 +12,41 @@ namespace vorlith {
 enum class SplitField { Input_filename, Output_filename, How_many_blocks };
 using SplitWindowView = FieldsView<SplitField>;
 
+// The choices of the split window's Recovery menu, in their order: the recovery data written beside
+// the set, as a number of parts it rebuilds or as a share of the parts.
+struct RecoveryMenuItem {
+    const char* caption;
+    std::uint32_t amount;
+    bool percent;
+};
+inline constexpr RecoveryMenuItem kRecoveryMenu[] = {
+    {"&None", 0, false}, {"&1 part", 1, false}, {"&2 parts", 2, false}, {"1&0 % of the parts", 10, true}};
+inline constexpr std::size_t kRecoveryMenuItems = sizeof kRecoveryMenu / sizeof kRecoveryMenu[0];
+
 // What the split window does, apart from drawing: Browse fills the input field, leaving the input
 // field suggests the output name, "Chop File" runs the split on the three field texts, the menu
-// closes the window or asks for help. It holds nothing between events: the fields are the window's
-// whole state.
+// closes the window or asks for help, the Recovery menu chooses the recovery data. Beyond the fields
+// it holds only that choice, which starts at None with every window.
 class SplitWindowLogic {
 public:
-    SplitWindowLogic(SplitWindowView& fields, WorkWindowView& window) : fields_(fields), window_(window) {}
+    // `recovery`: what writes recovery data; without it the Recovery menu's choice writes none.
+    SplitWindowLogic(SplitWindowView& fields, WorkWindowView& window, RecoveryService* recovery = nullptr)
+        : fields_(fields), window_(window), recovery_(recovery) {}
 
     void start_split();
     void show_help();
     void browse_for_input();
     void suggest_output_name();
     void close_window();
+    // choose_recovery: item `item` of kRecoveryMenu is chosen.
+    void choose_recovery(std::size_t item) { recovery_item_ = item < kRecoveryMenuItems ? item : 0; }
+    std::size_t recovery_item() const { return recovery_item_; }
 
 private:
     SplitWindowView& fields_;
     WorkWindowView& window_;
+    RecoveryService* recovery_;
+    std::size_t recovery_item_ = 0;
 };
 
 } // namespace vorlith

@@ -11,7 +11,7 @@ namespace vorlith {
 JoinWindow::JoinWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
     : ui(set_up_layout<Ui::JoinWindow>(this)),
       open_dialog_(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
-      services_(*this, *ui->Status_Memo, *open_dialog_, help), logic_(*this, services_) {
+      services_(*this, *ui->Status_Memo, *open_dialog_, help), logic_(*this, services_, &recovery_) {
     keep_outer_size(*this);
     connect(ui->Join_button, &QPushButton::clicked, this, [this] { logic_.start_join(); });
     connect(ui->browse_button, &QPushButton::clicked, this, [this] { logic_.browse_for_first_part(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/par2_recovery_service.h"
 #include "forms/join_window_logic.h"
 #include "qt/help_system.h"
 #include "qt/open_dialog.h"
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<Ui::JoinWindow> ui;
     std::unique_ptr<OpenDialog> open_dialog_;
     WorkWindowServices services_;
+    Par2RecoveryService recovery_;
     JoinWindowLogic logic_;
 };
 

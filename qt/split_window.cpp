@@ -2,6 +2,10 @@
 
 #include "ui_split_window.h"
 
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
 #include "qt/exit_event.h"
 #include "qt/outer_size.h"
 #include "qt/stored_layout.h"
@@ -11,7 +15,7 @@ namespace vorlith {
 SplitWindow::SplitWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help)
     : ui(set_up_layout<Ui::SplitWindow>(this)),
       open_dialog_(open_dialog ? std::move(open_dialog) : std::make_unique<FileOpenDialog>(this)),
-      services_(*this, *ui->Status_memo, *open_dialog_, help), logic_(*this, services_) {
+      services_(*this, *ui->Status_memo, *open_dialog_, help), logic_(*this, services_, &recovery_) {
     keep_outer_size(*this);
     connect(ui->Start, &QPushButton::clicked, this, [this] { logic_.start_split(); });
     connect(ui->Browse, &QPushButton::clicked, this, [this] { logic_.browse_for_input(); });
@@ -20,11 +24,25 @@ SplitWindow::SplitWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& he
     connect(ui->MainMenu2, &QAction::triggered, this, [this] { logic_.close_window(); });
     connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
     connect(new ExitEvent(ui->Input_filename), &ExitEvent::exited, this, [this] { logic_.suggest_output_name(); });
+    add_recovery_menu();
     // The layout stores the tab order as a ring; where the ring starts, the focus starts.
     ui->Browse->setFocus();
 }
 
 SplitWindow::~SplitWindow() = default;
+
+void SplitWindow::add_recovery_menu() {
+    QMenu* menu = ui->MainMenu1->addMenu(QStringLiteral("&Recovery"));
+    menu->setObjectName(QStringLiteral("Recovery"));
+    auto* choices = new QActionGroup(menu);
+    for (std::size_t item = 0; item < kRecoveryMenuItems; ++item) {
+        QAction* action = menu->addAction(QString::fromUtf8(kRecoveryMenu[item].caption));
+        action->setCheckable(true);
+        action->setChecked(item == logic_.recovery_item());
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, item] { logic_.choose_recovery(item); });
+    }
+}
 
 QLineEdit* SplitWindow::field(SplitField field) const {
     switch (field) {

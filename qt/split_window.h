@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/par2_recovery_service.h"
 #include "forms/split_window_logic.h"
 #include "qt/help_system.h"
 #include "qt/open_dialog.h"
@@ -34,11 +35,15 @@ public:
     void set_text(SplitField field, const std::string& text) override;
 
 private:
+    // add_recovery_menu: the Recovery menu after the stored menu bar's items, its first choice checked.
+    void add_recovery_menu();
+
     QLineEdit* field(SplitField field) const;
 
     std::unique_ptr<Ui::SplitWindow> ui;
     std::unique_ptr<OpenDialog> open_dialog_;
     WorkWindowServices services_;
+    Par2RecoveryService recovery_;
     SplitWindowLogic logic_;
 };
 

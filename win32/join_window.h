@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/par2_recovery_service.h"
 #include "forms/join_window_logic.h"
 #include "win32/form_window.h"
 #include "win32/help_system.h"
@@ -34,6 +35,7 @@ private:
 
     FormWindow form_;
     WorkWindowServices services_;
+    Par2RecoveryService recovery_;
     JoinWindowLogic logic_;
 };
 

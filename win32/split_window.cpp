@@ -1,13 +1,38 @@
 #include "win32/split_window.h"
 
+#include "core/files/win32_text.h"
 #include "resources/resource_ids.h"
 #include "win32/window_text.h"
 
 namespace vorlith::win32 {
 
 SplitWindow::SplitWindow(HelpSystem& help)
-    : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help), logic_(*this, services_) {
+    : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help),
+      logic_(*this, services_, &recovery_) {
     form_.watch_exit(SPLIT_Input_filename, [this] { logic_.suggest_output_name(); });
+    add_recovery_menu();
+}
+
+namespace {
+// The Recovery menu's command IDs: kRecoveryCommand + the item's index. Above the stored IDs.
+constexpr int kRecoveryCommand = 0x7E00;
+} // namespace
+
+void SplitWindow::add_recovery_menu() {
+    const HMENU choices = ::CreatePopupMenu();
+    for (std::size_t item = 0; item < kRecoveryMenuItems; ++item)
+        ::AppendMenuW(choices, MF_STRING, static_cast<UINT_PTR>(kRecoveryCommand + item),
+                      to_utf16(kRecoveryMenu[item].caption).value_or(L"").c_str());
+    ::AppendMenuW(::GetMenu(form_.handle()), MF_POPUP, reinterpret_cast<UINT_PTR>(choices), L"&Recovery");
+    check_recovery_item();
+    ::DrawMenuBar(form_.handle());
+}
+
+void SplitWindow::check_recovery_item() {
+    const HMENU bar = ::GetMenu(form_.handle());
+    const HMENU choices = ::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1);
+    ::CheckMenuRadioItem(choices, kRecoveryCommand, kRecoveryCommand + static_cast<int>(kRecoveryMenuItems) - 1,
+                         kRecoveryCommand + static_cast<int>(logic_.recovery_item()), MF_BYCOMMAND);
 }
 
 HWND SplitWindow::field(SplitField field) const {
@@ -48,6 +73,10 @@ void SplitWindow::command(int id) {
         logic_.show_help();
         break;
     default:
+        if (id >= kRecoveryCommand && id < kRecoveryCommand + static_cast<int>(kRecoveryMenuItems)) {
+            logic_.choose_recovery(static_cast<std::size_t>(id - kRecoveryCommand));
+            check_recovery_item();
+        }
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recovery/par2_recovery_service.h"
 #include "forms/split_window_logic.h"
 #include "win32/form_window.h"
 #include "win32/help_system.h"
@@ -30,9 +31,14 @@ private:
     void command(int id) override;
     void close_requested() override;
     HWND field(SplitField field) const;
+    // add_recovery_menu: the Recovery menu after the stored menu bar's items, its first choice
+    // checked; check_recovery_item: the chosen item checked alone.
+    void add_recovery_menu();
+    void check_recovery_item();
 
     FormWindow form_;
     WorkWindowServices services_;
+    Par2RecoveryService recovery_;
     SplitWindowLogic logic_;
 };
 

@@ -75,6 +75,8 @@ std::string manifest_text(const SetManifest& manifest) {
         << "; input crc32: " << crc_text(manifest.input_crc) << "\r\n"
         << "; blocks per part: " << manifest.blocks_per_part << "\r\n"
         << "; parts: " << manifest.parts.size() << "\r\n";
+    if (!manifest.recovery_index.empty())
+        out << "; recovery: " << in_line(manifest.recovery_index) << "\r\n";
     for (const PartRecord& part : manifest.parts)
         out << "; part: " << part.size << ' ' << in_line(part.name) << "\r\n";
     for (const PartRecord& part : manifest.parts)
@@ -158,6 +160,8 @@ private:
             has_crc_ = value.size() == 8 && parse_number(value, read_.input_crc, 16);
         else if (key == "; blocks per part:")
             has_blocks_ = parse_number(value, read_.blocks_per_part);
+        else if (key == "; recovery:")
+            read_.recovery_index = value;
         else if (key == "; parts:")
             has_count_ = parse_number(value, part_count_);
         else if (key == "; part:") {

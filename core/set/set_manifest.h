@@ -30,6 +30,7 @@ struct SetManifest {
     std::uint32_t input_crc = 0;
     std::int32_t blocks_per_part = 0;
     std::vector<PartRecord> parts; // part 1 first
+    std::string recovery_index;    // the file name of the set's recovery data, or empty: none
 };
 
 // manifest_file_name: the manifest's name for the set that `set_name` (any part's name, or the

@@ -232,6 +232,38 @@ size_error "--parts with a size" "vorlith-cli: split --parts N takes INPUT OUTPU
 size_error "--parts without a value" "vorlith-cli: --parts needs a value" split a b --parts
 [ -e "$dir/wrong.1" ] || [ -e "$dir/wrong.sfv" ]; check "nothing written for a wrong size" 1 $?
 
+# Recovery data: written by the split, checked and used by the reference client par2, and the
+# reverse: par2's own files over a set's parts rebuild it through vorlith-cli.
+mkdir "$dir/rec"
+head -c 18000 /dev/urandom >"$dir/rec/input.bin"
+out=$(run split --recovery 2 "$(name "$dir/rec/input.bin")" "$(name "$dir/rec/data.zip")" 4 </dev/null); status=$?
+check "split with recovery" "0 Recovery: data.par2 and 2 volumes written; any 2 parts can be rebuilt.
+Manifest: $(name "$dir/rec/data.sfv") written (5 parts)." "$status $(tail -2 <<<"$out")"
+(cd "$dir/rec" && par2 verify -q data.par2 >/dev/null 2>&1); check "par2 verifies our recovery data" 0 $?
+cp "$dir/rec/data.2" "$dir/rec/kept.2"
+rm "$dir/rec/data.2" "$dir/rec/data.5"
+(cd "$dir/rec" && par2 repair -q data.par2 >/dev/null 2>&1); check "par2 repairs from our recovery data" 0 $?
+cmp -s "$dir/rec/data.2" "$dir/rec/kept.2"; check "par2 rebuilt part" 0 $?
+rm "$dir/rec/data.1" "$dir/rec/data.3"
+out=$(run join "$(name "$dir/rec/data.1")" "$(name "$dir/rec/joined.bin")" </dev/null); status=$?
+check "join rebuilds" "0 Rebuilt $(name "$dir/rec/data.1") from the recovery data.
+Rebuilt $(name "$dir/rec/data.3") from the recovery data." "$status $(head -2 <<<"$out")"
+cmp -s "$dir/rec/input.bin" "$dir/rec/joined.bin"; check "join with rebuilt parts" 0 $?
+rm "$dir/rec/data.par2" "$dir/rec"/data.vol*.par2
+(cd "$dir/rec" && par2 create -q -n1 -c1 -s4096 data.par2 data.1 data.2 data.3 data.4 data.5 >/dev/null 2>&1)
+check "par2 create" 0 $?
+rm "$dir/rec/data.4"
+out=$(run verify "$(name "$dir/rec/data.1")" </dev/null); status=$?
+check "verify with par2's recovery data" "1 The recovery data can rebuild the broken part: vorlith-cli repair rebuilds them in place, and the join does before it joins.
+The set is not whole." "$status $(tail -2 <<<"$out")"
+out=$(run repair "$(name "$dir/rec/data.3")" </dev/null); status=$?
+check "repair from par2's recovery data" "0 Missing: $(name "$dir/rec/data.4")
+Rebuilt $(name "$dir/rec/data.4") from the recovery data.
+The set is whole again." "$status $out"
+"${cli[@]}" verify "$(name "$dir/rec/data.1")" >/dev/null 2>&1 </dev/null; check "whole after repair" 0 $?
+"${cli[@]}" join --recovery 2 a b >/dev/null 2>&1; check "recovery is for split" 2 $?
+"${cli[@]}" split --recovery 0 a b >/dev/null 2>&1; check "recovery of no parts" 2 $?
+
 if ! $windows; then
     # A reader that leaves a FIFO ends the join as a failed write, instead of leaving it waiting.
     mkfifo "$dir/out.fifo"

@@ -31,12 +31,12 @@ offers() {
 if complete -p vorlith-cli | grep -q -- '-F _vorlith_cli'; then passes=$((passes + 1)); else
     failures=$((failures + 1)); echo "FAIL the function is not registered for vorlith-cli"; fi
 
-offers "join split verify" vorlith-cli ""
+offers "join repair split verify" vorlith-cli ""
 offers "split" vorlith-cli sp
-offers "-- --help --parts --version" vorlith-cli -
+offers "-- --help --parts --recovery --version" vorlith-cli -
 offers "--parts" vorlith-cli --pa
 offers "--help" vorlith-cli split --h
-offers "join split verify" vorlith-cli --parts 3 ""
+offers "join repair split verify" vorlith-cli --parts 3 ""
 offers "" vorlith-cli --parts ""
 offers "" vorlith-cli split --parts=""
 offers "$dir/big.iso $dir/big.txt" vorlith-cli split "$dir/big"
@@ -48,6 +48,11 @@ offers "fat32 floppy" vorlith-cli split in.iso out.zip f
 offers "dvd" vorlith-cli -- split -in.iso -out.zip d
 offers "" vorlith-cli --parts=2 split in.iso out.zip c
 offers "" vorlith-cli --parts 2 split in.iso out.zip ""
+# The count of --recovery is a number, and not one of split's arguments.
+offers "" vorlith-cli split --recovery ""
+offers "" vorlith-cli split --recovery=""
+offers "cd dvd email fat32 floppy" vorlith-cli split --recovery 2 in.iso out.zip ""
+offers "$dir/other" vorlith-cli repair "$dir/o"
 # After "--", a dash begins a name and no option is offered.
 offers "" vorlith-cli -- split -
 offers "$dir/big.iso $dir/big.txt" vorlith-cli split "$dir/big.iso" "$dir/big"

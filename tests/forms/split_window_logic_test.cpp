@@ -120,5 +120,45 @@ TEST(SplitWindowLogic, MenuItemsAskForHelpAtTitleAndClose) {
     EXPECT_EQ(form.view.events, (Events{"help: Title", "close"}));
 }
 
+// A recovery service that records what it is asked to write.
+struct RecordingRecovery final : RecoveryService {
+    std::vector<std::string> writes;
+    Written write(const std::vector<std::string>& parts, const std::string& set_name, std::uint32_t count) override {
+        writes.push_back(set_name + ": " + std::to_string(count) + " of " + std::to_string(parts.size()));
+        return {"data.par2", "Recovery: written."};
+    }
+    std::unique_ptr<Stream> stream(const std::string&, std::int64_t, std::int64_t, const std::string&,
+                                   std::uint32_t) override {
+        return nullptr;
+    }
+    bool remove(const std::string&) override { return false; }
+    bool has_recovery(const std::string&) override { return false; }
+    std::string assess(const std::string&, const SetManifest&) override { return {}; }
+    bool rebuild(ProcedureWindow&, const std::string&, const SetManifest&) override { return false; }
+};
+
+// The Recovery menu starts at None with every window; its choice goes with every split that
+// follows, 10 % of the parts counting at least one.
+TEST(SplitWindowLogic, RecoveryMenuChoiceGoesWithTheSplit) {
+    TempDir dir;
+    write_file(dir / "input.bin", pattern_bytes(5 * 1024 - 100));
+    RecordingRecovery recovery;
+    SplitForm form;
+    SplitWindowLogic logic{form.view, form.view, &recovery};
+    form.view.texts[SplitField::Input_filename] = dir / "input.bin";
+    form.view.texts[SplitField::Output_filename] = dir / "data";
+    form.view.texts[SplitField::How_many_blocks] = "2"; // 3 parts
+    EXPECT_EQ(logic.recovery_item(), 0u);
+    logic.start_split();
+    for (std::size_t item : {2u, 3u, 1u}) {
+        logic.choose_recovery(item);
+        logic.start_split();
+    }
+    const std::string base = dir / "data";
+    EXPECT_EQ(recovery.writes, (Events{base + ": 2 of 3", base + ": 1 of 3", base + ": 1 of 3"}));
+    EXPECT_EQ(form.view.events.end()[-2], "line: Recovery: written.");
+    EXPECT_EQ(std::string(kRecoveryMenu[3].caption), "1&0 % of the parts");
+}
+
 } // namespace
 } // namespace vorlith::testing

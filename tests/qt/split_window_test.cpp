@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -269,6 +271,34 @@ private slots:
         QCOMPARE(w.help.calls, QStringList({"TForm1|VORLITH.HLP|3|", R"(TForm1|VORLITH.HLP|258|JumpID("","Title"))"}));
     }
 
+    // The Recovery menu follows the stored menu bar's items; it starts at None with every window, and
+    // its choice goes with the split.
+    void recoveryMenuChoosesTheRecoveryData() {
+        Shown w;
+        QVERIFY(w.active());
+        const QList<QAction*> bar = w.control<QMenuBar>("MainMenu1")->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0]->objectName(), QStringLiteral("MainMenu2"));
+        QCOMPARE(bar[1]->objectName(), QStringLiteral("Help1"));
+        QCOMPARE(bar[2]->text(), QStringLiteral("&Recovery"));
+        const QList<QAction*> items = bar[2]->menu()->actions();
+        QStringList captions;
+        for (QAction* item : items)
+            captions << item->text() + (item->isChecked() ? "*" : "");
+        QCOMPARE(captions, QStringList({"&None*", "&1 part", "&2 parts", "1&0 % of the parts"}));
+
+        testing::TempDir dir;
+        testing::write_file(dir / "input.bin", testing::pattern_bytes(5000));
+        items[2]->trigger();
+        QVERIFY(items[2]->isChecked() && !items[0]->isChecked());
+        w.input()->setText(QString::fromStdString(dir / "input.bin"));
+        w.output()->setText(QString::fromStdString(dir / "data"));
+        w.control("How_many_blocks")->setText("2");
+        QTest::mouseClick(w.control<QPushButton>("Start"), Qt::LeftButton);
+        QTRY_VERIFY(w.log().contains("Recovery: data.par2 and 2 volumes written; any 2 parts can be rebuilt."));
+        QVERIFY(std::filesystem::exists(std::filesystem::u8path(dir / "data.vol1+1.par2")));
+    }
+
     void everyOpeningStartsAfresh() {
         QPointer<SplitWindow> first;
         testing::when_shown<SplitWindow>(this, [&](SplitWindow& form) {
@@ -276,6 +306,7 @@ private slots:
             form.findChild<QLineEdit*>("Input_filename")->setText("typed");
             form.findChild<QLineEdit*>("How_many_blocks")->setText("7");
             form.findChild<QPlainTextEdit*>("Status_memo")->setPlainText("an earlier line");
+            form.findChild<QMenuBar*>("MainMenu1")->actions().back()->menu()->actions()[2]->trigger();
             QTest::mouseClick(form.findChild<QPushButton*>("cancel_button"), Qt::LeftButton);
         });
         open_work_window<SplitWindow>();
@@ -287,10 +318,13 @@ private slots:
             for (const char* name : {"Input_filename", "Output_filename", "How_many_blocks"})
                 texts << form.findChild<QLineEdit*>(name)->text();
             texts << form.findChild<QPlainTextEdit*>("Status_memo")->toPlainText();
+            for (QAction* item : form.findChild<QMenuBar*>("MainMenu1")->actions().back()->menu()->actions())
+                if (item->isChecked())
+                    texts << item->text();
             form.findChild<QAction*>("MainMenu2")->trigger();
         });
         open_work_window<SplitWindow>();
-        QCOMPARE(texts, QStringList({"Input filename", "Output filename", "1423", ""}));
+        QCOMPARE(texts, QStringList({"Input filename", "Output filename", "1423", "", "&None"}));
     }
 };
 

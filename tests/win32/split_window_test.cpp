@@ -464,6 +464,39 @@ INSTANTIATE_TEST_SUITE_P(
                                 L"Output filename"}),
     [](const auto& info) { return info.param.name; });
 
+// The Recovery menu follows the stored menu bar's items, starts at None, and its choice goes with
+// the split.
+TEST_F(SplitWindow, RecoveryMenuChoosesTheRecoveryData) {
+    write_file(dir / "input.bin", pattern_bytes(5000));
+    shown([&] {
+        const HMENU bar = ::GetMenu(form.handle());
+        ASSERT_EQ(::GetMenuItemCount(bar), 3);
+        const auto caption = [](HMENU menu, int position) {
+            wchar_t text[64] = {};
+            ::GetMenuStringW(menu, static_cast<UINT>(position), text, 64, MF_BYPOSITION);
+            const bool checked = ::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_CHECKED;
+            return std::wstring(text) + (checked ? L"*" : L"");
+        };
+        EXPECT_EQ(caption(bar, 2), L"&Recovery");
+        const HMENU choices = ::GetSubMenu(bar, 2);
+        std::vector<std::wstring> items;
+        for (int position = 0; position < ::GetMenuItemCount(choices); ++position)
+            items.push_back(caption(choices, position));
+        EXPECT_EQ(items, (std::vector<std::wstring>{L"&None*", L"&1 part", L"&2 parts", L"1&0 % of the parts"}));
+
+        ::SendMessageW(form.handle(), WM_COMMAND, ::GetMenuItemID(choices, 2), 0);
+        EXPECT_EQ(caption(choices, 2), L"&2 parts*");
+        EXPECT_EQ(caption(choices, 0), L"&None");
+        set_text(at(SPLIT_Input_filename), wide(dir / "input.bin"));
+        set_text(at(SPLIT_Output_filename), wide(dir / "data"));
+        set_text(at(SPLIT_How_many_blocks), L"2");
+        click(at(SPLIT_Start));
+        ASSERT_GE(log().size(), 2u);
+        EXPECT_EQ(log().end()[-2], "Recovery: data.par2 and 2 volumes written; any 2 parts can be rebuilt.");
+    });
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(dir / "data.vol1+1.par2")));
+}
+
 TEST_F(SplitWindow, HelpAsksForTheGuideInTheWindowsName) {
     shown([&] { press({VK_MENU, 'H'}); });
     EXPECT_EQ(help.calls,
