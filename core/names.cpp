@@ -104,6 +104,11 @@ bool is_member_name(const std::string& candidate, const std::string& set_name, P
     return is_part_number(extension) || same_file_name(extension, "sfv", style);
 }
 
+bool is_set_file_name(const std::string& name, PathStyle style) {
+    const std::string file = file_name_of(name, style);
+    return is_member_name(file, file, style);
+}
+
 std::string part_file_name(const std::string& name, std::int32_t number, PathStyle style) {
     return replace_extension(name, "." + std::to_string(number), style);
 }

@@ -48,6 +48,10 @@ std::string file_name_of(const std::string& name, PathStyle style = kNativePathS
 // compared without regard to case, as the file system does.
 bool is_member_name(const std::string& candidate, const std::string& set_name, PathStyle style = kNativePathStyle);
 
+// is_set_file_name: true when the file name `name` (folder allowed) is a part's name ("data.3": an
+// extension that is a part number) or a manifest's ("data.sfv"; on Windows in any case).
+bool is_set_file_name(const std::string& name, PathStyle style = kNativePathStyle);
+
 // k_figure: a byte count shown in K, the remainder dropped.
 inline std::int64_t k_figure(std::int64_t bytes) {
     return bytes / kBlockSize;

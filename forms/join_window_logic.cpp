@@ -81,3 +81,19 @@ void JoinWindowLogic::change_extension() {
 }
 
 } // namespace vorlith
+
+namespace vorlith {
+
+void JoinWindowLogic::take_file(const std::string& path) {
+    fields_.set_text(JoinField::Part1filename, is_set_file_name(path) ? part_file_name(path, 1) : path);
+    suggest_output_name();
+}
+
+void JoinWindowLogic::take_drop(const std::vector<DroppedItem>& items) {
+    if (const auto file = the_one_file(items))
+        take_file(*file);
+    else
+        window_.notice(kJoinDropNotice);
+}
+
+} // namespace vorlith

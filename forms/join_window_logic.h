@@ -1,16 +1,23 @@
 #pragma once
 
 #include "core/recovery/recovery_service.h"
+#include "forms/file_to_open.h"
 #include "forms/work_window_view.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlith {
 
 // The join window's edit fields.
 enum class JoinField { Part1filename, output_filename, extension };
 using JoinWindowView = FieldsView<JoinField>;
+
+// What the join window says when a drop holds more than one file, or a folder.
+inline constexpr char kJoinDropNotice[] =
+    "This window joins one set at a time: drop one of its parts or its .sfv file on it, not several "
+    "files or a folder.";
 
 // What the join window does, apart from drawing: Browse fills the part-1 field, leaving the part-1
 // field or the extension button derives the output name by the extension rule, "Join Files" runs
@@ -29,6 +36,12 @@ public:
     void close_window();
     void show_help();
     void change_extension();
+    // take_file: a file handed to the window (on the command line or dropped): a part or the
+    // manifest of a set gives its part-1 name, any other file goes in as it is; then the output name
+    // is proposed as leaving the part-1 field proposes it.
+    void take_file(const std::string& path);
+    // take_drop: a drop of one file is taken; several files or a folder are refused with a notice.
+    void take_drop(const std::vector<DroppedItem>& items);
 
 private:
     std::optional<std::string> take_extension();

@@ -5,11 +5,15 @@
 namespace vorlith {
 
 void MainWindowLogic::open_split_window() {
-    view_.open_modally(WorkWindow::Split);
+    view_.open_modally(WorkWindow::Split, {});
+}
+
+void MainWindowLogic::open_file(WorkWindow which, const std::string& file) {
+    view_.open_modally(which, file);
 }
 
 void MainWindowLogic::open_join_window() {
-    view_.open_modally(WorkWindow::Join);
+    view_.open_modally(WorkWindow::Join, {});
 }
 
 void MainWindowLogic::quit_program() {

@@ -12,9 +12,10 @@ class MainWindowView {
 public:
     virtual ~MainWindowView() = default;
     // open_modally: makes a new `which` window with no owner from its stored layout (so with its
-    // initial texts), shows it modally and releases it when its modal show ends, also when that
-    // ends by an error; returns then. A window that cannot be made raises the error.
-    virtual void open_modally(WorkWindow which) = 0;
+    // initial texts), hands it `file` when that is not empty (the window's take_file), shows it modally and releases it
+    // when its modal show ends, also when that ends by an error; returns then. A window that cannot be made raises the
+    // error.
+    virtual void open_modally(WorkWindow which, const std::string& file) = 0;
     // quit: tells the application to end and returns at once; the event loop ends once the events
     // before the request are done.
     virtual void quit() = 0;
@@ -29,6 +30,8 @@ public:
     explicit MainWindowLogic(MainWindowView& view) : view_(view) {}
 
     void open_split_window();
+    // open_file: the work window that `file` is for, opened with it.
+    void open_file(WorkWindow which, const std::string& file);
     void open_join_window();
     void quit_program();
     void show_help();

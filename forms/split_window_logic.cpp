@@ -44,6 +44,18 @@ void SplitWindowLogic::suggest_output_name() {
     fields_.set_text(SplitField::Output_filename, replace_extension(input, ""));
 }
 
+void SplitWindowLogic::take_file(const std::string& path) {
+    fields_.set_text(SplitField::Input_filename, path);
+    suggest_output_name();
+}
+
+void SplitWindowLogic::take_drop(const std::vector<DroppedItem>& items) {
+    if (const auto file = the_one_file(items))
+        take_file(*file);
+    else
+        window_.notice(kSplitDropNotice);
+}
+
 void SplitWindowLogic::close_window() {
     window_.close();
 }

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "core/recovery/recovery_service.h"
+#include "forms/file_to_open.h"
 #include "forms/work_window_view.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vorlith {
 
 // The split window's edit fields.
 enum class SplitField { Input_filename, Output_filename, How_many_blocks };
 using SplitWindowView = FieldsView<SplitField>;
+
+// What the split window says when a drop holds more than one file, or a folder.
+inline constexpr char kSplitDropNotice[] =
+    "This window splits one file at a time: drop a single file on it, not several files or a folder.";
 
 // The choices of the split window's Recovery menu, in their order: the recovery data written beside
 // the set, as a number of parts it rebuilds or as a share of the parts.
@@ -38,6 +45,11 @@ public:
     void browse_for_input();
     void suggest_output_name();
     void close_window();
+    // take_file: a file handed to the window (on the command line or dropped) goes into the input
+    // field, and the output name is proposed as leaving the field proposes it.
+    void take_file(const std::string& path);
+    // take_drop: a drop of one file is taken; several files or a folder are refused with a notice.
+    void take_drop(const std::vector<DroppedItem>& items);
     // choose_recovery: item `item` of kRecoveryMenu is chosen.
     void choose_recovery(std::size_t item) { recovery_item_ = item < kRecoveryMenuItems ? item : 0; }
     std::size_t recovery_item() const { return recovery_item_; }

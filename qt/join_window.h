@@ -32,6 +32,8 @@ public:
     ~JoinWindow() override;
 
     std::string text(JoinField field) const override;
+    // take_file: `path` handed to the window before it is shown (see the logic's take_file).
+    void take_file(const std::string& path) { logic_.take_file(path); }
     void set_text(JoinField field, const std::string& text) override;
 
 private:

@@ -58,11 +58,11 @@ void MainWindow::paint_in_scroll_bar_colour() {
     paint_with(*ui->Label1, scroll_bar_colour());
 }
 
-void MainWindow::open_modally(WorkWindow which) {
+void MainWindow::open_modally(WorkWindow which, const std::string& file) {
     if (which == WorkWindow::Split)
-        open_work_window<SplitWindow>();
+        open_work_window<SplitWindow>(file);
     else
-        open_work_window<JoinWindow>();
+        open_work_window<JoinWindow>(file);
 }
 
 void MainWindow::quit() {

@@ -24,7 +24,7 @@ public:
     explicit MainWindow(HelpSystem& help = native_help_system());
     ~MainWindow() override;
 
-    void open_modally(WorkWindow which) override;
+    void open_modally(WorkWindow which, const std::string& file) override;
     void quit() override;
     void open_help(const std::string& topic) override;
 

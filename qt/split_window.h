@@ -32,6 +32,8 @@ public:
     ~SplitWindow() override;
 
     std::string text(SplitField field) const override;
+    // take_file: `path` handed to the window before it is shown (see the logic's take_file).
+    void take_file(const std::string& path) { logic_.take_file(path); }
     void set_text(SplitField field, const std::string& text) override;
 
 private:

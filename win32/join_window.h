@@ -24,6 +24,8 @@ public:
     HWND handle() const { return form_.handle(); }
     // show_modal: shows the window modally until it is closed (always with the result cancel).
     void show_modal() { form_.show_modal(); }
+    // take_file: `path` handed to the window before it is shown (see the logic's take_file).
+    void take_file(const std::string& path) { logic_.take_file(path); }
 
     std::string text(JoinField field) const override;
     void set_text(JoinField field, const std::string& text) override;

@@ -11,9 +11,12 @@ namespace {
 
 // open_work_window: makes a new `Window` with no owner from its stored layout, shows it modally,
 // and releases it when the modal show ends, also when it ends by an error. A window is never
-// reused, so each opening starts from the stored initial texts.
-template <class Window> void open_work_window(HelpSystem& help) {
+// reused, so each opening starts from the stored initial texts. A `file` that is not empty is
+// handed to the window first.
+template <class Window> void open_work_window(HelpSystem& help, const std::string& file) {
     Window window(help);
+    if (!file.empty())
+        window.take_file(file);
     window.show_modal();
 }
 
@@ -29,11 +32,11 @@ void MainWindow::paint_in_scroll_bar_colour() {
     form_.set_colour(kScrollBarColour);
 }
 
-void MainWindow::open_modally(WorkWindow which) {
+void MainWindow::open_modally(WorkWindow which, const std::string& file) {
     if (which == WorkWindow::Split)
-        open_work_window<SplitWindow>(help_);
+        open_work_window<SplitWindow>(help_, file);
     else
-        open_work_window<JoinWindow>(help_);
+        open_work_window<JoinWindow>(help_, file);
 }
 
 void MainWindow::quit() {

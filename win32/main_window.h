@@ -22,7 +22,7 @@ public:
     // show: shows the window with the system's show state `show_state`.
     void show(int show_state) { form_.show(show_state); }
 
-    void open_modally(WorkWindow which) override;
+    void open_modally(WorkWindow which, const std::string& file) override;
     void quit() override;
     void open_help(const std::string& topic) override;
 

@@ -88,6 +88,16 @@ TEST(PartFileName, NumbersWithoutSignOrLeadingZeros) {
     EXPECT_EQ(part_file_name("/out/data", 2147483647, P), "/out/data.2147483647");
 }
 
+TEST(SetFileName, PartsAndManifestsOnly) {
+    for (const char* name : {"/out/data.1", "/out/data.zip.737", "data.sfv", "/a.b/c.2147483647"})
+        EXPECT_TRUE(is_set_file_name(name, P)) << name;
+    for (const char* name : {"/out/data.zip", "/out/data.0", "/out/data.01", "/out/data.sfv/x", "/out/data",
+                             "/out/data.SFV", "/out/data.1x", "/out/data.-1", "/out/data.4294967296"})
+        EXPECT_FALSE(is_set_file_name(name, P)) << name;
+    EXPECT_TRUE(is_set_file_name(R"(D:\out\DATA.SFV)", W));
+    EXPECT_FALSE(is_set_file_name(R"(D:\out.1\data)", W));
+}
+
 TEST(Figures, KFigureDropsTheRemainderBlockCountRoundsUp) {
     EXPECT_EQ(k_figure(0), 0);
     EXPECT_EQ(k_figure(1023), 0);

@@ -143,6 +143,34 @@ TEST(JoinWindowLogic, BrowseFillsThePart1FieldFromADialogOfPart1FilesThatExist) 
     EXPECT_EQ(form[JoinField::extension], "zip");
 }
 
+TEST(JoinWindowLogic, AFileHandedInOrDroppedGivesPart1AndProposesTheOutput) {
+    const std::string part1 = native_name("/in/data.1");
+    const std::string output = native_name("/in/data.zip");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {native_name("/in/data.3"), part1},
+        {native_name("/in/data.sfv"), part1},
+        {part1, part1},
+        {native_name("/in/data.bin"), native_name("/in/data.bin")}};
+    for (const auto& [file, taken] : cases) {
+        for (const bool dropped : {false, true}) {
+            JoinForm form;
+            dropped ? form.logic.take_drop({{file, false}}) : form.logic.take_file(file);
+            EXPECT_EQ(form.view.events, (Events{"set Part1filename: " + taken, "set output_filename: " + output}))
+                << file;
+        }
+    }
+}
+
+TEST(JoinWindowLogic, ADropOfSeveralFilesOrAFolderIsRefusedWithANotice) {
+    for (const std::vector<DroppedItem>& drop :
+         {std::vector<DroppedItem>{{"a.1", false}, {"a.2", false}}, std::vector<DroppedItem>{{"dir", true}}}) {
+        JoinForm form;
+        form.logic.take_drop(drop);
+        EXPECT_EQ(form.view.events, (Events{std::string("notice: ") + kJoinDropNotice}));
+        EXPECT_EQ(form[JoinField::Part1filename], "Part 1 filename");
+    }
+}
+
 TEST(JoinWindowLogic, JoinFilesJoinsThePart1AndOutputTextsAsTheyStand) {
     TempDir dir;
     const std::string part1 = pattern_bytes(2048, 1);

@@ -17,8 +17,9 @@ class RecordingShell final : public MainWindowView, public StartUpView {
 public:
     Events events;
 
-    void open_modally(WorkWindow which) override {
-        events.push_back(which == WorkWindow::Split ? "open split window" : "open join window");
+    void open_modally(WorkWindow which, const std::string& file) override {
+        events.push_back(std::string(which == WorkWindow::Split ? "open split window" : "open join window") +
+                         (file.empty() ? "" : " with " + file));
     }
     void quit() override { events.push_back("quit"); }
     void open_help(const std::string& topic) override { events.push_back("help: " + topic); }
@@ -56,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"Quit1", &MainWindowLogic::quit_program, "quit"},
                       MenuCase{"Help1", &MainWindowLogic::show_help, "help: Title"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(MainWindowLogic, AFileOpensItsWindowWithIt) {
+    RecordingShell shell;
+    MainWindowLogic logic(shell);
+    logic.open_file(WorkWindow::Join, "data.3");
+    logic.open_file(WorkWindow::Split, "data.zip");
+    EXPECT_EQ(shell.events, (Events{"open join window with data.3", "open split window with data.zip"}));
+}
 
 TEST(StartUp, SetsTheHelpFileBeforeTheMainWindowAndTheTitleBeforeShowingIt) {
     RecordingShell program;

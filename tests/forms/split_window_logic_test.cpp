@@ -77,6 +77,26 @@ TEST(SplitWindowLogic, BrowseFillsTheInputFieldFromTheDialogThatStartsWithAllFil
     EXPECT_EQ(form[SplitField::Output_filename], "Output filename");
 }
 
+TEST(SplitWindowLogic, AFileHandedInOrDroppedFillsTheInputAndProposesTheOutput) {
+    const std::string file = native_name("/in/data.zip");
+    for (const bool dropped : {false, true}) {
+        SplitForm form;
+        dropped ? form.logic.take_drop({{file, false}}) : form.logic.take_file(file);
+        EXPECT_EQ(form.view.events,
+                  (Events{"set Input_filename: " + file, "set Output_filename: " + native_name("/in/data")}));
+    }
+}
+
+TEST(SplitWindowLogic, ADropOfSeveralFilesOrAFolderIsRefusedWithANotice) {
+    for (const std::vector<DroppedItem>& drop :
+         {std::vector<DroppedItem>{{"a", false}, {"b", false}}, std::vector<DroppedItem>{{"dir", true}}}) {
+        SplitForm form;
+        form.logic.take_drop(drop);
+        EXPECT_EQ(form.view.events, (Events{std::string("notice: ") + kSplitDropNotice}));
+        EXPECT_EQ(form[SplitField::Input_filename], "Input filename");
+    }
+}
+
 TEST(SplitWindowLogic, ChopFileSplitsTheFieldTextsAsTheyStand) {
     TempDir dir;
     const std::string bytes = pattern_bytes(3 * 1024 + 100);

@@ -440,7 +440,7 @@ private slots:
             form.findChild<QPlainTextEdit*>("Status_Memo")->setPlainText("typed into the log");
             form.findChild<QAction*>("MainMain1")->trigger();
         });
-        open_work_window<JoinWindow>();
+        open_work_window<JoinWindow>({});
         QVERIFY(first);
         QTRY_VERIFY(!first);
 
@@ -453,7 +453,7 @@ private slots:
                  << QApplication::focusWidget()->objectName();
             QTest::mouseClick(form.findChild<QPushButton*>("Cancel_button"), Qt::LeftButton);
         });
-        open_work_window<JoinWindow>();
+        open_work_window<JoinWindow>({});
         QCOMPARE(seen, QStringList({"Please enter the required info the click \"Join Files\"", "Part 1 filename",
                                     "Output filename", "zip", "", "browse_button"}));
     }

@@ -62,6 +62,7 @@ protected:
 class Unbuildable final : public QWidget {
 public:
     Unbuildable() { throw std::runtime_error("Out of system resources"); }
+    void take_file(const std::string&) {}
 };
 
 QAction* action(MainWindow& form, const char* name) {
@@ -203,7 +204,7 @@ private slots:
             box.accept();
         });
         bool next_event = false;
-        QTimer::singleShot(0, main_form.get(), [] { open_work_window<Unbuildable>(); });
+        QTimer::singleShot(0, main_form.get(), [] { open_work_window<Unbuildable>({}); });
         QTimer::singleShot(0, main_form.get(), [&] { next_event = true; });
         QTRY_VERIFY(next_event);
         QCOMPARE(text, QStringLiteral("Out of system resources."));

@@ -309,7 +309,7 @@ private slots:
             form.findChild<QMenuBar*>("MainMenu1")->actions().back()->menu()->actions()[2]->trigger();
             QTest::mouseClick(form.findChild<QPushButton*>("cancel_button"), Qt::LeftButton);
         });
-        open_work_window<SplitWindow>();
+        open_work_window<SplitWindow>({});
         QVERIFY(first);
         QTRY_VERIFY(!first);
 
@@ -323,7 +323,7 @@ private slots:
                     texts << item->text();
             form.findChild<QAction*>("MainMenu2")->trigger();
         });
-        open_work_window<SplitWindow>();
+        open_work_window<SplitWindow>({});
         QCOMPARE(texts, QStringList({"Input filename", "Output filename", "1423", "", "&None"}));
     }
 };

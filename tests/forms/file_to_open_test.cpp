@@ -1,0 +1,67 @@
+#include "forms/file_to_open.h"
+
+#include "tests/forms/recording_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlith::testing {
+namespace {
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* window; // "split", "join", "" for none
+    std::string path;
+    std::string error;
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartArgumentsRead : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(StartArgumentsRead, ChooseTheWindowByTheNameOrTheOption) {
+    const StartArguments read = read_start_arguments(GetParam().arguments);
+    EXPECT_EQ(read.error, GetParam().error);
+    const std::string window = !read.file ? "" : read.file->window == WorkWindow::Split ? "split" : "join";
+    EXPECT_EQ(window, GetParam().window);
+    if (read.file)
+        EXPECT_EQ(read.file->path, GetParam().path);
+}
+
+const std::string kPart = native_name("/d/data.3");
+const std::string kManifest = native_name("/d/data.sfv");
+const std::string kFile = native_name("/d/data.zip");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartArgumentsRead,
+    ::testing::Values(ArgumentsCase{"none", {}, "", "", ""},
+                      ArgumentsCase{"any_file_splits", {kFile}, "split", kFile, ""},
+                      ArgumentsCase{"a_part_joins", {kPart}, "join", kPart, ""},
+                      ArgumentsCase{"a_manifest_joins", {kManifest}, "join", kManifest, ""},
+                      ArgumentsCase{"split_option_wins_over_the_name", {"--split", kPart}, "split", kPart, ""},
+                      ArgumentsCase{"join_option_wins_over_the_name", {"--join", kFile}, "join", kFile, ""},
+                      ArgumentsCase{"a_file_named_like_an_option", {"--split", "--x"}, "split", "--x", ""},
+                      ArgumentsCase{"option_without_file", {"--join"}, "", "", "vorlith: --join takes a file"},
+                      ArgumentsCase{"empty_file_name", {"--split", ""}, "", "", "vorlith: --split takes a file"},
+                      ArgumentsCase{"unknown_option", {"--sp", kFile}, "", "", "vorlith: unknown option --sp"},
+                      ArgumentsCase{"unknown_option_alone", {"--help"}, "", "", "vorlith: unknown option --help"},
+                      ArgumentsCase{"empty_name", {""}, "", "", "vorlith: an empty file name"},
+                      ArgumentsCase{
+                          "two_after_an_option", {"--split", kFile, kPart}, "", "", "vorlith: one file at a time"},
+                      ArgumentsCase{"two_files", {kFile, kPart}, "", "", "vorlith: one file at a time"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Drop, TakesOneFileOnly) {
+    EXPECT_EQ(the_one_file({{kFile, false}}), kFile);
+    EXPECT_EQ(the_one_file(std::vector<DroppedItem>{}), std::nullopt);
+    EXPECT_EQ(the_one_file({{native_name("/d"), true}}), std::nullopt);
+    EXPECT_EQ(the_one_file({{kFile, false}, {kPart, false}}), std::nullopt);
+}
+
+} // namespace
+} // namespace vorlith::testing
