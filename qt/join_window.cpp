@@ -3,6 +3,7 @@
 #include "ui_join_window.h"
 
 #include "qt/exit_event.h"
+#include "qt/file_drop.h"
 #include "qt/outer_size.h"
 #include "qt/stored_layout.h"
 
@@ -21,6 +22,7 @@ JoinWindow::JoinWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& help
     connect(ui->MainMain1, &QAction::triggered, this, [this] { logic_.close_window(); });
     connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
     connect(new ExitEvent(ui->Part1filename), &ExitEvent::exited, this, [this] { logic_.suggest_output_name(); });
+    take_file_drops(*this, [this](const std::vector<DroppedItem>& items) { logic_.take_drop(items); });
     // The layout stores the tab order as a ring; where the ring starts, the focus starts.
     ui->browse_button->setFocus();
 }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include "qt/exit_event.h"
+#include "qt/file_drop.h"
 #include "qt/outer_size.h"
 #include "qt/stored_layout.h"
 
@@ -25,6 +26,7 @@ SplitWindow::SplitWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& he
     connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
     connect(new ExitEvent(ui->Input_filename), &ExitEvent::exited, this, [this] { logic_.suggest_output_name(); });
     add_recovery_menu();
+    take_file_drops(*this, [this](const std::vector<DroppedItem>& items) { logic_.take_drop(items); });
     // The layout stores the tab order as a ring; where the ring starts, the focus starts.
     ui->Browse->setFocus();
 }

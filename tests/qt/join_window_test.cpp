@@ -3,6 +3,7 @@
 #include "qt/application_title.h"
 #include "qt/open_work_window.h"
 #include "tests/core/temp_dir.h"
+#include "tests/qt/file_drag.h"
 #include "tests/qt/recording_help.h"
 #include "tests/qt/scripted_dialog.h"
 #include "tests/qt/when_shown.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -429,6 +431,51 @@ private slots:
         QVERIFY(w.active());
         w.control<QAction>("Help1")->trigger();
         QCOMPARE(w.help.calls, QStringList({"TForm2|VORLITH.HLP|3|", R"(TForm2|VORLITH.HLP|258|JumpID("","Title"))"}));
+    }
+
+    // A drop anywhere on the window, over a field too, takes a part or the manifest of a set as
+    // part 1 of the set; several files or a folder get the notice.
+    void dropTakesOneSet_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("notices");
+        const QString part1 = native(dir / "Grüße.1"), part3 = native(dir / "Grüße.3");
+        const QString manifest = native(dir / "Grüße.sfv"), output = native(dir / "Grüße.zip");
+        QTest::newRow("part 3 on the window")
+            << QStringList{part3} << "" << QStringList{part1, output} << QStringList();
+        QTest::newRow("the manifest on the part-1 field")
+            << QStringList{manifest} << "Part1filename" << QStringList{part1, output} << QStringList();
+        QTest::newRow("part 1 on the status log")
+            << QStringList{part1} << "Status_Memo" << QStringList{part1, output} << QStringList();
+        QTest::newRow("two parts") << QStringList{part1, part3} << ""
+                                   << QStringList{"Part 1 filename", "Output filename"} << QStringList{kJoinDropNotice};
+        QTest::newRow("a folder on the output field")
+            << QStringList{native(dir / "folder")} << "output_filename"
+            << QStringList{"Part 1 filename", "Output filename"} << QStringList{kJoinDropNotice};
+    }
+
+    void dropTakesOneSet() {
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, over);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, notices);
+        for (const char* name : {"Grüße.1", "Grüße.3", "Grüße.sfv"})
+            testing::write_file(dir / name, "data");
+        std::filesystem::create_directories(std::filesystem::u8path(dir / "folder"));
+        Shown w;
+        Notices shown;
+        QVERIFY(w.active());
+        QWidget* target = &w.form;
+        if (over == "Status_Memo")
+            target = w.status()->viewport();
+        else if (!over.isEmpty())
+            target = w.control(over.toLatin1());
+
+        QVERIFY(testing::drop_urls(*target, testing::file_urls(dropped)));
+        QCOMPARE(QStringList({w.part1()->text(), w.output()->text()}), fields);
+        QCOMPARE(shown.texts, notices);
+        QVERIFY(w.log().isEmpty());
     }
 
     void everyOpeningStartsAfresh() {

@@ -3,6 +3,7 @@
 #include "qt/application_title.h"
 #include "qt/open_work_window.h"
 #include "tests/core/temp_dir.h"
+#include "tests/qt/file_drag.h"
 #include "tests/qt/recording_help.h"
 #include "tests/qt/scripted_dialog.h"
 #include "tests/qt/when_shown.h"
@@ -297,6 +298,65 @@ private slots:
         QTest::mouseClick(w.control<QPushButton>("Start"), Qt::LeftButton);
         QTRY_VERIFY(w.log().contains("Recovery: data.par2 and 2 volumes written; any 2 parts can be rebuilt."));
         QVERIFY(std::filesystem::exists(std::filesystem::u8path(dir / "data.vol1+1.par2")));
+    }
+
+    // A drop anywhere on the window, over a field too, takes one file as the input; several files
+    // or a folder get the notice; a web address is not taken.
+    void dropTakesOneFile_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("notice");
+        const QString initial[] = {"Input filename", "Output filename"};
+        const QString file = QString::fromStdString(dir / "Grüße.tar.gz");
+        QTest::newRow("one file on the window")
+            << QStringList{file} << "" << true << QStringList{file, QString::fromStdString(dir / "Grüße.tar")} << "";
+        QTest::newRow("one file on the output field")
+            << QStringList{file} << "Output_filename" << true
+            << QStringList{file, QString::fromStdString(dir / "Grüße.tar")} << "";
+        QTest::newRow("one file on the status log")
+            << QStringList{file} << "Status_memo" << true
+            << QStringList{file, QString::fromStdString(dir / "Grüße.tar")} << "";
+        QTest::newRow("two files") << QStringList{file, QString::fromStdString(dir / "other.bin")} << "" << true
+                                   << QStringList{initial[0], initial[1]} << kSplitDropNotice;
+        QTest::newRow("a folder on the input field")
+            << QStringList{QString::fromStdString(dir / "folder")} << "Input_filename" << true
+            << QStringList{initial[0], initial[1]} << kSplitDropNotice;
+        QTest::newRow("a web address") << QStringList{"https://example.org/data.bin"} << "" << false
+                                       << QStringList{initial[0], initial[1]} << "";
+    }
+
+    void dropTakesOneFile() {
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, over);
+        QFETCH(bool, taken);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, notice);
+        testing::write_file(dir / "Grüße.tar.gz", "data");
+        testing::write_file(dir / "other.bin", "data");
+        std::filesystem::create_directories(std::filesystem::u8path(dir / "folder"));
+        Shown w;
+        QVERIFY(w.active());
+        QObject context;
+        QString shown;
+        testing::when_shown<QDialog>(&context, [&](QDialog& box) {
+            shown = box.findChild<QLabel*>("text")->text();
+            press(Qt::Key_Return);
+        });
+        QList<QUrl> urls;
+        for (const QString& item : dropped)
+            urls << (item.startsWith("https:") ? QUrl(item) : QUrl::fromLocalFile(item));
+        QWidget* target = &w.form;
+        if (over == "Status_memo")
+            target = w.control<QPlainTextEdit>("Status_memo")->viewport();
+        else if (!over.isEmpty())
+            target = w.control(over.toLatin1());
+
+        QCOMPARE(testing::drop_urls(*target, urls), taken);
+        QCOMPARE(QStringList({w.input()->text(), w.output()->text()}), fields);
+        QCOMPARE(shown, notice);
+        QVERIFY(w.log().isEmpty());
     }
 
     void everyOpeningStartsAfresh() {
