@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/file_to_open.h"
 #include "forms/main_window_logic.h"
 #include "qt/help_system.h"
 
@@ -24,6 +25,8 @@ public:
     explicit MainWindow(HelpSystem& help = native_help_system());
     ~MainWindow() override;
 
+    // open_file: the work window that `file` is for, opened with it as the menu opens it.
+    void open_file(const FileToOpen& file) { logic_.open_file(file.window, file.path); }
     void open_modally(WorkWindow which, const std::string& file) override;
     void quit() override;
     void open_help(const std::string& topic) override;

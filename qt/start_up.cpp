@@ -7,6 +7,9 @@
 #include "qt/help_request.h"
 #include "qt/screen_placement.h"
 
+#include <QFile>
+#include <QTimer>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,18 +67,35 @@ private:
 
 } // namespace
 
-std::unique_ptr<MainWindow> start_up(HelpSystem& help) {
+std::unique_ptr<MainWindow> start_up(HelpSystem& help, const std::optional<FileToOpen>& file) {
     QtStartUp program(help);
     start_up_in_order(program);
+    // The work window is modal: opened from the event loop, so that start-up returns first.
+    if (file) {
+        MainWindow* main_form = program.main_form.get();
+        QTimer::singleShot(0, main_form, [main_form, file = *file] { main_form->open_file(file); });
+    }
     return std::move(program.main_form);
+}
+
+StartArguments start_arguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(QFile::decodeName(argv[i]).toStdString());
+    return read_start_arguments(arguments);
 }
 
 int run_program(int argc, char** argv) {
     if (!display_reachable(argc > 0 ? argv[0] : "vorlith"))
         return 1;
     Application application(argc, argv);
+    const StartArguments arguments = start_arguments(argc, argv);
+    if (!arguments.error.empty()) {
+        std::fprintf(stderr, "%s\n%s\n", arguments.error.c_str(), kStartUsage);
+        return 2;
+    }
     on_end_signals(request_end);
-    const std::unique_ptr<MainWindow> main_form = start_up();
+    const std::unique_ptr<MainWindow> main_form = start_up(native_help_system(), arguments.file);
     application.exec();
     return 0;
 }

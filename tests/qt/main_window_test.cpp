@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -75,6 +76,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MainWindow> main_form;
+    testing::TempDir files;
 
 private slots:
     void startsUpInOrder() {
@@ -187,6 +189,67 @@ private slots:
         const QRect screen = main_form->screen()->geometry();
         QCOMPARE(frame.topLeft(), QPoint(std::max(0, (screen.width() - outer.width()) / 2),
                                          std::max(0, (screen.height() - outer.height()) / 2)));
+    }
+
+    // Started with a file, the program shows the main window, then the work window that the file
+    // is for, modal over it, with the file taken; the arguments are read as the program reads them.
+    void startedWithAFileOpensItsWorkWindowWithIt_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("window_class");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList split_names{"Input_filename", "Output_filename"};
+        const QStringList join_names{"Part1filename", "output_filename"};
+        const QString file = QString::fromStdString(files / "Grüße.tar.gz");
+        const QString part1 = QString::fromStdString(files / "data.1");
+        const QString output = QString::fromStdString(files / "data.zip");
+        QTest::newRow("a file: split") << QStringList{file} << "vorlith::SplitWindow" << split_names
+                                       << QStringList{file, QString::fromStdString(files / "Grüße.tar")};
+        QTest::newRow("a part: join") << QStringList{QString::fromStdString(files / "data.3")} << "vorlith::JoinWindow"
+                                      << join_names << QStringList{part1, output};
+        QTest::newRow("a manifest: join") << QStringList{QString::fromStdString(files / "data.sfv")}
+                                          << "vorlith::JoinWindow" << join_names << QStringList{part1, output};
+        QTest::newRow("a part to split") << QStringList{"--split", QString::fromStdString(files / "data.3")}
+                                         << "vorlith::SplitWindow" << split_names
+                                         << QStringList{QString::fromStdString(files / "data.3"),
+                                                        QString::fromStdString(files / "data")};
+    }
+
+    void startedWithAFileOpensItsWorkWindowWithIt() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, window_class);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, fields);
+        std::vector<QByteArray> encoded{"vorlith"};
+        for (const QString& argument : arguments)
+            encoded.push_back(QFile::encodeName(argument));
+        std::vector<char*> argv;
+        for (QByteArray& argument : encoded)
+            argv.push_back(argument.data());
+        const StartArguments read = start_arguments(static_cast<int>(argv.size()), argv.data());
+        QCOMPARE(QString::fromStdString(read.error), QString());
+
+        bool main_form_shown_first = false;
+        QString shown_class;
+        QStringList texts;
+        std::unique_ptr<MainWindow> started;
+        testing::when_shown<QMainWindow>(this, [&](QMainWindow& window) {
+            main_form_shown_first = started && started->isVisible();
+            shown_class = window.metaObject()->className();
+            for (const QString& name : names)
+                texts << window.findChild<QLineEdit*>(name)->text();
+            window.close();
+        });
+        started = start_up(help, read.file);
+        QVERIFY(shown_class.isEmpty());
+        QTRY_COMPARE(shown_class, window_class);
+        QVERIFY(main_form_shown_first);
+        QCOMPARE(texts, fields);
+        started.reset();
+        if (auto* application = dynamic_cast<Application*>(qApp))
+            application->set_main_window(main_form.get());
+        main_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_form.get()));
     }
 
     void helpIsAskedInTheMainWindowsName() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The windowed program as a person starts it: without a display it says what to do instead; asked
-# to end by the system, it ends like Quit does, with exit status 0.
+# to end by the system, it ends like Quit does, with exit status 0, also when started with a file;
+# arguments that it does not understand end it with the usage and exit status 2 before any window.
 set -u
 vorlith=$1
 failures=0 passes=0
@@ -24,21 +25,46 @@ handles() {
     [ -n "$mask" ] && (((16#$mask >> (number - 1)) & 1))
 }
 
-for signal in TERM INT; do
-    QT_QPA_PLATFORM=offscreen "$vorlith" >/dev/null 2>&1 &
+# ends_on SIGNAL ARGUMENT...: the program started with ARGUMENTs, then sent SIGNAL.
+ends_on() {
+    local signal=$1 pid waited=0 status
+    shift
+    QT_QPA_PLATFORM=offscreen "$vorlith" "$@" >/dev/null 2>&1 &
     pid=$!
     # The signal goes once the program has set up its handler; a program that never does (or
     # ends first) fails here after a generous wait instead of being signalled too early.
-    waited=0
     until handles $signal $pid 2>/dev/null || ! kill -0 $pid 2>/dev/null || [ $waited -ge 1200 ]; do
         sleep 0.05
         waited=$((waited + 1))
     done
-    check "SIG$signal: the program catches it" yes "$(handles $signal $pid 2>/dev/null && echo yes || echo no)"
+    check "SIG$signal $*: the program catches it" yes "$(handles $signal $pid 2>/dev/null && echo yes || echo no)"
     kill -s $signal $pid
     wait $pid; status=$?
-    check "SIG$signal ends the program with 0" 0 $status
+    check "SIG$signal $*: ends the program with 0" 0 $status
+}
+
+for signal in TERM INT; do
+    ends_on $signal
 done
+# Started with a file, and with an option of Qt's own, which Qt takes out before the program reads
+# its arguments.
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+printf data >"$dir/Grüße.bin"
+ends_on TERM -platform offscreen "$dir/Grüße.bin"
+
+usage='Usage: vorlith [FILE | --split FILE | --join PART-OR-MANIFEST]'
+while IFS='|' read -r arguments error; do
+    read -ra words <<<"$arguments"
+    message=$(QT_QPA_PLATFORM=offscreen "$vorlith" "${words[@]}" 2>&1 >/dev/null); status=$?
+    check "$arguments: status" 2 $status
+    # The last lines: Qt may have warned about the session before.
+    check "$arguments: the error and the usage" "$error"$'\n'"$usage" "$(tail -n 2 <<<"$message")"
+done <<'CASES'
+--bogus|vorlith: unknown option --bogus
+one two|vorlith: one file at a time
+--join|vorlith: --join takes a file
+CASES
 
 echo "$passes passed, $failures failed"
 [ $failures -eq 0 ]
