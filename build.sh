@@ -19,10 +19,11 @@ packages+=(libssl-dev par2)
 # fonts for the windows of the Windows program.
 packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 fonts-wine)
 # The packages: the Debian package's tools and checks (icon sizes drawn from the SVG, dependencies
-# found by dpkg-shlibdeps, lintian, the desktop entry and AppStream checks), and what its test uses
+# found by dpkg-shlibdeps, lintian, the desktop entry and AppStream checks, the file type database
+# that the desktop entry's types are checked against), and what its test uses
 # (xdotool finds the installed program's window; dpkg-repack keeps a vorlith package installed
 # before the test); NSIS for the Windows installer.
-packages+=(librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream xdotool dpkg-repack nsis)
+packages+=(librsvg2-bin dpkg-dev file lintian desktop-file-utils shared-mime-info appstream xdotool dpkg-repack nsis)
 
 install_missing() {
     local missing=()
