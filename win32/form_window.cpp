@@ -2,9 +2,12 @@
 
 #include "win32/dpi.h"
 #include "win32/error_box.h"
+#include "win32/file_drop.h"
 #include "win32/message_loop.h"
 #include "win32/modal_scope.h"
 #include "win32/screen_placement.h"
+
+#include <shellapi.h>
 
 #include <set>
 #include <stdexcept>
@@ -14,6 +17,8 @@ namespace vorlith::win32 {
 namespace {
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// The window's own message that run_later posts.
+constexpr UINT kRunLater = WM_APP + 1;
 
 void register_window_class(const wchar_t* name, WNDPROC procedure) {
     static std::set<std::wstring> registered;
@@ -151,6 +156,24 @@ void FormWindow::show_modal() {
     ::ShowWindow(window_, SW_HIDE);
 }
 
+void FormWindow::accept_drops(std::function<void(const std::vector<DroppedItem>&)> handler) {
+    take_drop_ = std::move(handler);
+    ::DragAcceptFiles(window_, TRUE);
+}
+
+void FormWindow::run_later(std::function<void()> task) {
+    later_.push_back(std::move(task));
+    ::PostMessageW(window_, kRunLater, 0, 0);
+}
+
+void FormWindow::run_waiting() {
+    // A task may open a modal window whose loop serves this window again: take the tasks first.
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(later_);
+    for (auto& task : tasks)
+        guarded(task);
+}
+
 FormWindow* FormWindow::of(HWND window) {
     if (!window || ::GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(procedure))
         return nullptr;
@@ -211,6 +234,15 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         if (layout_of(reinterpret_cast<HWND>(l)))
             return control_colours(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l));
         break;
+    case WM_DROPFILES:
+        if (take_drop_)
+            take_drop_(dropped_items(reinterpret_cast<HDROP>(w)));
+        else
+            ::DragFinish(reinterpret_cast<HDROP>(w));
+        return 0;
+    case kRunLater:
+        run_waiting();
+        return 0;
     case WM_DPICHANGED: {
         lay_out(LOWORD(w));
         const RECT& suggested = *reinterpret_cast<const RECT*>(l);

@@ -55,11 +55,13 @@ std::unique_ptr<MainWindow> start_up(int show_state, HelpSystem& help) {
     return std::move(program.main_form);
 }
 
-int run_program(int show_state) {
+int run_program(int show_state, const std::optional<FileToOpen>& file) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     {
         const std::unique_ptr<MainWindow> main_form = start_up(show_state);
+        if (file)
+            main_form->open_file_later(*file);
         run_message_loop();
     }
     set_main_window(nullptr);
