@@ -165,7 +165,7 @@ LRESULT serve_object(HWND control, WPARAM w, const ServedRole& role) {
     auto* served = new RoleAccessible(control, standard, role);
     const LRESULT result = ::LresultFromObject(IID_IAccessible, w, static_cast<IAccessible*>(served));
     served->Release();
-    return FAILED(result) ? 0 : result;
+    return result < 0 ? 0 : result; // a failure is a negative HRESULT; a reference is positive
 }
 
 LRESULT CALLBACK role_procedure(HWND control, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data) {

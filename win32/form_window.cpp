@@ -81,9 +81,12 @@ void show_status_box(HWND memo) {
 // Screen readers name an edit control after the label made right before it. The status box has no
 // label on the window: it gets one that is never shown. Windows and Wine both take a hidden label.
 void name_status_box(HWND window) {
-    if (!::CreateWindowExW(0, L"STATIC", L"Status", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ::GetModuleHandleW(nullptr), nullptr))
+    const HWND label =
+        ::CreateWindowExW(0, L"STATIC", L"Status", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ::GetModuleHandleW(nullptr), nullptr);
+    if (!label)
         throw std::runtime_error("Cannot make the controls of a window");
+    serve_role(label, ROLE_SYSTEM_STATICTEXT);
 }
 
 // The role that screen readers are told for a control of `kind`; 0 leaves the system's own.
