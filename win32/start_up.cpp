@@ -1,6 +1,7 @@
 #include "win32/start_up.h"
 
 #include "forms/start_up_order.h"
+#include "win32/accessible_role.h"
 #include "win32/application_settings.h"
 #include "win32/help_request.h"
 #include "win32/message_loop.h"
@@ -56,6 +57,7 @@ std::unique_ptr<MainWindow> start_up(int show_state, HelpSystem& help) {
 }
 
 int run_program(int show_state, const std::optional<FileToOpen>& file) {
+    const ComApartment com;
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     {
