@@ -14,6 +14,8 @@ void show_error_box(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, application_title(), QString::fromStdString(error_box_text(message)),
                     QMessageBox::Ok, was_active);
     box.setTextFormat(Qt::PlainText);
+    // A screen reader announces the box by its title and reads this with it, as for a notice.
+    box.setAccessibleDescription(box.text());
     box.exec();
     if (was_active && was_active->isVisible())
         was_active->activateWindow();

@@ -33,6 +33,8 @@ public:
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         label->setText(shown);
         label->setFixedWidth(wrap_width(*label, shown));
+        // A screen reader announces the box by its title and reads this with it.
+        setAccessibleDescription(shown);
 
         auto* row = new QHBoxLayout;
         row->addStretch();
