@@ -29,13 +29,16 @@ std::optional<RetryChoice> answer_of(std::string line) {
 } // namespace
 
 ConsoleWindow::ConsoleWindow(std::string prompt_suffix, std::istream& answers, std::ostream& log,
-                             std::ostream& questions)
-    : prompt_suffix_(std::move(prompt_suffix)), answers_(answers), log_(log), questions_(questions) {}
+                             std::ostream& questions, bool flush_each_line)
+    : prompt_suffix_(std::move(prompt_suffix)), answers_(answers), log_(log), questions_(questions),
+      flush_each_line_(flush_each_line) {}
 
 void ConsoleWindow::append_line(const std::string& line) {
     // Not flushed line by line: a join of many small parts would spend a system call on each. A
     // terminal still shows each line at once; any other reader gets them before each question.
     log_ << line << '\n';
+    if (flush_each_line_)
+        log_ << std::flush;
 }
 
 void ConsoleWindow::notice(const std::string& text) {

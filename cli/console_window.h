@@ -11,7 +11,10 @@ namespace vorlith {
 // on another, answered by a line each from the input.
 class ConsoleWindow final : public ProcedureWindow {
 public:
-    ConsoleWindow(std::string prompt_suffix, std::istream& answers, std::ostream& log, std::ostream& questions);
+    // `flush_each_line`: each status line is flushed as it is written (for an output whose buffer
+    // would otherwise hold it back).
+    ConsoleWindow(std::string prompt_suffix, std::istream& answers, std::ostream& log, std::ostream& questions,
+                  bool flush_each_line = false);
 
     void clear_log() override {}
     void append_line(const std::string& line) override;
@@ -32,6 +35,7 @@ private:
     std::ostream& log_;
     std::ostream& questions_;
     std::string reason_; // for the next prompt
+    bool flush_each_line_;
 };
 
 } // namespace vorlith

@@ -197,7 +197,7 @@ int exit_status(vorlith::Outcome outcome) {
     return outcome == vorlith::Outcome::Finished ? 0 : 1;
 }
 
-int run(const Invocation& invocation) {
+int run(const Invocation& invocation, bool flush_each_line) {
     const auto& operands = invocation.operands;
     vorlith::Par2RecoveryService recovery;
     if (operands[0] == "split") {
@@ -206,7 +206,7 @@ int run(const Invocation& invocation) {
             std::cerr << "vorlith-cli: split: " << blocks.wrong << '\n';
             return 2;
         }
-        vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr);
+        vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr, flush_each_line);
         vorlith::SplitFields fields{operands[1], operands[2], blocks.blocks_text};
         if (invocation.recovery) {
             const RecoveryAmount amount = parse_recovery(*invocation.recovery);
@@ -217,18 +217,18 @@ int run(const Invocation& invocation) {
             vorlith::run_split(window, fields, vorlith::native_file_system(), vorlith::kNativePathStyle, &recovery));
     }
     if (operands[0] == "repair") {
-        vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
+        vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr, flush_each_line);
         return exit_status(vorlith::run_repair(window, operands[1]));
     }
     if (operands[0] == "verify") {
-        vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr);
+        vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr, flush_each_line);
         return exit_status(vorlith::run_verify(window, operands[1], vorlith::native_file_system(),
                                                vorlith::kNativePathStyle, &recovery));
     }
     // Joined bytes on the standard output leave it no room for the status lines.
     const bool to_standard_output = operands[2] == vorlith::kStandardOutputName;
     vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, to_standard_output ? std::cerr : std::cout,
-                                  std::cerr);
+                                  std::cerr, flush_each_line);
     vorlith::StandardOutputFiles files;
     return exit_status(
         vorlith::run_join(window, {operands[1], operands[2]}, files, vorlith::kNativePathStyle, &recovery));
@@ -237,7 +237,7 @@ int run(const Invocation& invocation) {
 } // namespace
 
 int main(int argc, char** argv) {
-    vorlith::use_utf8_console();
+    const bool flush_each_line = vorlith::use_utf8_console();
     const Invocation invocation = parse(vorlith::utf8_arguments(argc, argv));
     if (!invocation.wrong.empty()) {
         std::cerr << "vorlith-cli: " << invocation.wrong << "\n\n" << kUsage;
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return run(invocation);
+        return run(invocation, flush_each_line);
     } catch (const std::exception& error) {
         std::cout << std::flush;
         std::cerr << vorlith::error_box_text(error.what()) << '\n';

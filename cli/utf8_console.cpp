@@ -6,6 +6,9 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include <cstdio>
+#include <io.h>
 #endif
 
 namespace vorlith {
@@ -24,8 +27,16 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
     return arguments;
 }
 
-void use_utf8_console() {
+bool use_utf8_console() {
     ::SetConsoleOutputCP(CP_UTF8);
+    bool console = false;
+    for (FILE* stream : {stdout, stderr}) {
+        if (_isatty(_fileno(stream))) {
+            std::setvbuf(stream, nullptr, _IOFBF, 4096);
+            console = true;
+        }
+    }
+    return console;
 }
 
 #else
@@ -34,7 +45,9 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
     return {argv, argv + argc};
 }
 
-void use_utf8_console() {}
+bool use_utf8_console() {
+    return false;
+}
 
 #endif
 

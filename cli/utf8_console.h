@@ -10,7 +10,10 @@ namespace vorlith {
 // from the system, since argv holds them in the ANSI code page; elsewhere argv is taken as it is.
 std::vector<std::string> utf8_arguments(int argc, char** argv);
 
-// use_utf8_console: makes a Windows console show the UTF-8 text written to it; elsewhere nothing.
-void use_utf8_console();
+// use_utf8_console: makes a Windows console show the UTF-8 text written to it. The C runtime writes
+// to a console one character at a time, a system call each; the standard output and error streams
+// get a buffer there instead, and the result true says that status lines are then to be flushed
+// one by one to show at once. Elsewhere it does nothing and gives false.
+bool use_utf8_console();
 
 } // namespace vorlith

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 namespace vorlith {
 namespace {
@@ -48,6 +49,34 @@ TEST(ConsoleWindow, NoticeShowsCarriageReturnsAsLineBreaksAndTakesOneLine) {
         << "the notice took exactly one line";
     console.window.append_line("File: x.1 written (1 K bytes written)");
     EXPECT_EQ(console.log.str(), "File: x.1 written (1 K bytes written)\n");
+}
+
+// A stream buffer that keeps what has been flushed apart from what it still holds.
+class FlushRecorder final : public std::stringbuf {
+public:
+    std::string flushed;
+
+protected:
+    int sync() override {
+        flushed = str();
+        return 0;
+    }
+};
+
+TEST(ConsoleWindow, StatusLinesAreFlushedOneByOneOnlyWhenAsked) {
+    for (const bool each_line : {false, true}) {
+        std::istringstream answers("r\n");
+        FlushRecorder log_buffer;
+        std::ostream log(&log_buffer);
+        std::ostringstream questions;
+        ConsoleWindow window(" Try again?", answers, log, questions, each_line);
+        window.append_line("File: x.1 written (1 K bytes written)");
+        EXPECT_EQ(log_buffer.flushed, each_line ? "File: x.1 written (1 K bytes written)\n" : "") << each_line;
+        window.append_line("File: x.2 written (1 K bytes written)");
+        window.failure_prompt("File Write Error");
+        EXPECT_EQ(log_buffer.flushed, "File: x.1 written (1 K bytes written)\nFile: x.2 written (1 K bytes written)\n")
+            << "every line is out before a question";
+    }
 }
 
 } // namespace
