@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The windowed program as a screen reader meets it: through AT-SPI alone.
 
-Run inside a D-Bus session with an X display (accessibility_test.sh sets both up). Starts the
-program given as the first argument, reads the accessible trees of the main, split and join windows
+Run inside a D-Bus session of its own (accessibility_test.sh makes it), where the AT-SPI bus and
+registry start on demand. Starts a virtual X server and on it the program given as the first
+argument, reads the accessible trees of the main, split and join windows
 and of the boxes that they show, and drives one split only through the accessible interfaces: the
 fields' texts set through EditableText, "Chop File" pressed through its action, the status box read
 through Text. Prints one line per failed check and ends with status 1 if any failed.
 """
 
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -251,45 +253,88 @@ def notice_through_the_tree(application, join):
     wait_for("the notice to close", lambda: not shown_box(application))
 
 
+def start_x_server():
+    """A virtual X server on a display that it picks itself, so that servers started at the same
+    time by other runs never collide. Gives the server and its display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,))
+    os.close(write_end)
+    try:
+        number = b""
+        deadline = time.monotonic() + STEP_CAP
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                server.kill()
+                server.wait()
+                raise GaveUp("the X server gave no display")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+
+
+def program_on_the_bus(process):
+    """The program's accessible application once it is there; a program that ended fails the wait."""
+    if process.poll() is not None:
+        raise GaveUp(f"the program ended with status {process.returncode} before it was on the bus")
+    return find_application(process.pid)
+
+
+def check_program(application, process, folder):
+    """The three windows and the boxes they show, read and driven through the accessible tree."""
+    main = wait_for("the main window", lambda: window(application, MAIN_TITLE))
+    check("main window: role", "frame", main.getRoleName())
+    check_menu("main window", main, ["Chop a File", "Join Files", "Quit", "Help"])
+    check("main window: its banner", True, named(main, ("label",), "Vorlith") is not None)
+
+    split = open_work_window(application, main, "Chop a File", SPLIT_TITLE)
+    check("split window: role", "frame", split.getRoleName())
+    check_fields("split window", split,
+                 ["Input Filename:", "Output Filename:", "How many 1K blocks per chopped portion?"])
+    check_buttons("split window", split, ["Browse...", "Chop File", "Cancel"])
+    check_menu("split window", split, ["Main Menu", "Help", "Recovery"])
+    split_through_the_tree(application, split, folder)
+    failure_prompt_through_the_tree(application, split, folder)
+    close_work_window(application, split, SPLIT_TITLE)
+
+    join = open_work_window(application, main, "Join Files", JOIN_TITLE)
+    check("join window: role", "frame", join.getRoleName())
+    check_fields("join window", join, ["Part 1 Filename:", "Output Filename:", "Output Filename Extension:"])
+    check_buttons("join window", join, ["Browse...", "Change File Extension", "Join Files", "Cancel"])
+    check_menu("join window", join, ["Main Menu", "Help"])
+    notice_through_the_tree(application, join)
+    close_work_window(application, join, JOIN_TITLE)
+
+    press(named(main, ("menu item",), "Quit"))
+    check("Quit ends the program with 0", 0, process.wait(timeout=STEP_CAP))
+
+
 def run(program, folder):
     Atspi.set_timeout(CALL_CAP, -1)
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    process = subprocess.Popen([program], cwd=folder, env=environment)
+    server = process = None
     try:
-        application = wait_for("the program on the accessibility bus", lambda: find_application(process.pid))
-        main = wait_for("the main window", lambda: window(application, MAIN_TITLE))
-        check("main window: role", "frame", main.getRoleName())
-        check_menu("main window", main, ["Chop a File", "Join Files", "Quit", "Help"])
-        check("main window: its banner", True, named(main, ("label",), "Vorlith") is not None)
-
-        split = open_work_window(application, main, "Chop a File", SPLIT_TITLE)
-        check("split window: role", "frame", split.getRoleName())
-        check_fields("split window", split,
-                     ["Input Filename:", "Output Filename:", "How many 1K blocks per chopped portion?"])
-        check_buttons("split window", split, ["Browse...", "Chop File", "Cancel"])
-        check_menu("split window", split, ["Main Menu", "Help", "Recovery"])
-        split_through_the_tree(application, split, folder)
-        failure_prompt_through_the_tree(application, split, folder)
-        close_work_window(application, split, SPLIT_TITLE)
-
-        join = open_work_window(application, main, "Join Files", JOIN_TITLE)
-        check("join window: role", "frame", join.getRoleName())
-        check_fields("join window", join, ["Part 1 Filename:", "Output Filename:", "Output Filename Extension:"])
-        check_buttons("join window", join, ["Browse...", "Change File Extension", "Join Files", "Cancel"])
-        check_menu("join window", join, ["Main Menu", "Help"])
-        notice_through_the_tree(application, join)
-        close_work_window(application, join, JOIN_TITLE)
-
-        press(named(main, ("menu item",), "Quit"))
-        check("Quit ends the program with 0", 0, process.wait(timeout=STEP_CAP))
+        server, display = start_x_server()
+        environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        process = subprocess.Popen([program], cwd=folder, env=environment)
+        application = wait_for("the program on the accessibility bus", lambda: program_on_the_bus(process))
+        check_program(application, process, folder)
     except Exception as error:  # a step that could not go on: the rest is not checked
         failures.append(str(error))
         print(f"FAIL {type(error).__name__}: {error}", flush=True)
     finally:
-        if process.poll() is None:
-            process.send_signal(signal.SIGKILL)
-            process.wait()
+        for started in (process, server):
+            if started:
+                stop(started)
 
 
 def main():
