@@ -114,6 +114,14 @@ def named(root, role_names, name):
     return None
 
 
+def the(root, role_names, name):
+    """The control that a step acts on: as `named`, but a missing one ends the run, saying which."""
+    node = named(root, role_names, name)
+    if node is None:
+        raise GaveUp(f"no shown control named {name!r} ({' or '.join(role_names)}) to act on")
+    return node
+
+
 def controls(root, role_names):
     return [node for node in descendants(root) if node.getRoleName() in role_names and showing(node)]
 
@@ -189,12 +197,12 @@ def check_box(where, box, message, captions):
 
 
 def open_work_window(application, main, item, title):
-    press(named(main, ("menu item",), item))
+    press(the(main, ("menu item",), item))
     return wait_for(f"the window {title!r}", lambda: window(application, title))
 
 
 def close_work_window(application, work, title):
-    press(named(work, ("push button",), "Cancel"))
+    press(the(work, ("push button",), "Cancel"))
     wait_for(f"the window {title!r} to close", lambda: not window(application, title))
 
 
@@ -205,14 +213,14 @@ def split_through_the_tree(application, split, folder):
     with open(source, "wb") as out:
         out.write(data)
     output = os.path.join(folder, "data")
-    set_text(named(split, TEXT_ROLES, "Input Filename:"), source)
-    set_text(named(split, TEXT_ROLES, "Output Filename:"), output)
-    set_text(named(split, TEXT_ROLES, "How many 1K blocks per chopped portion?"), "2")
+    set_text(the(split, TEXT_ROLES, "Input Filename:"), source)
+    set_text(the(split, TEXT_ROLES, "Output Filename:"), output)
+    set_text(the(split, TEXT_ROLES, "How many 1K blocks per chopped portion?"), "2")
     check("split: the input field holds what was set", source,
-          text_of(named(split, TEXT_ROLES, "Input Filename:")))
-    press(named(split, ("push button",), "Chop File"))
+          text_of(the(split, TEXT_ROLES, "Input Filename:")))
+    press(the(split, ("push button",), "Chop File"))
 
-    status = named(split, TEXT_ROLES, "Status")
+    status = the(split, TEXT_ROLES, "Status")
     lines = wait_for("the split's last line",
                      lambda: [line for line in text_of(status).split("\n") if line.startswith("Manifest: ")]
                      and text_of(status).split("\n"))
@@ -233,23 +241,23 @@ def split_through_the_tree(application, split, folder):
 
 def failure_prompt_through_the_tree(application, split, folder):
     """A part that cannot be created: the failure prompt, read and answered through the tree."""
-    set_text(named(split, TEXT_ROLES, "Output Filename:"), os.path.join(folder, "no such folder", "data"))
-    press(named(split, ("push button",), "Chop File"))
+    set_text(the(split, TEXT_ROLES, "Output Filename:"), os.path.join(folder, "no such folder", "data"))
+    press(the(split, ("push button",), "Chop File"))
     box = wait_for("the failure prompt", lambda: shown_box(application))
     message = box.description
     check("failure prompt: names the file operation", True, message.startswith("File Create Error"))
     check_box("failure prompt", box, message, ["Cancel", "Abort", "Retry"])
-    press(named(box, ("push button",), "Cancel"))
+    press(the(box, ("push button",), "Cancel"))
     wait_for("the failure prompt to close", lambda: not shown_box(application))
 
 
 def notice_through_the_tree(application, join):
     """A blank extension: the notice, read and dismissed through the tree."""
-    set_text(named(join, TEXT_ROLES, "Output Filename Extension:"), "")
-    press(named(join, ("push button",), "Change File Extension"))
+    set_text(the(join, TEXT_ROLES, "Output Filename Extension:"), "")
+    press(the(join, ("push button",), "Change File Extension"))
     box = wait_for("the notice", lambda: shown_box(application))
     check_box("notice", box, "Error: you can't specify a blank extension.", ["OK"])
-    press(named(box, ("push button",), "OK"))
+    press(the(box, ("push button",), "OK"))
     wait_for("the notice to close", lambda: not shown_box(application))
 
 
@@ -314,7 +322,7 @@ def check_program(application, process, folder):
     notice_through_the_tree(application, join)
     close_work_window(application, join, JOIN_TITLE)
 
-    press(named(main, ("menu item",), "Quit"))
+    press(the(main, ("menu item",), "Quit"))
     check("Quit ends the program with 0", 0, process.wait(timeout=STEP_CAP))
 
 
