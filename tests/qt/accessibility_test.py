@@ -3,10 +3,10 @@
 
 Run inside a D-Bus session of its own (accessibility_test.sh makes it), where the AT-SPI bus and
 registry start on demand. Starts a virtual X server and on it the program given as the first
-argument, reads the accessible trees of the main, split and join windows
-and of the boxes that they show, and drives one split only through the accessible interfaces: the
-fields' texts set through EditableText, "Chop File" pressed through its action, the status box read
-through Text. Prints one line per failed check and ends with status 1 if any failed.
+argument, reads the accessible trees of the main, split and join windows and of the boxes that they
+show, and drives one split only through the accessible interfaces: the fields' texts set through
+EditableText, "Chop File" pressed through its action, the status box read through Text. Prints one
+line per failed check and ends with status 1 if any failed.
 """
 
 import os
