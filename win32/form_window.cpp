@@ -1,19 +1,27 @@
 #include "win32/form_window.h"
 
+#include "win32/accessible_role.h"
 #include "win32/dpi.h"
 #include "win32/error_box.h"
+#include "win32/file_drop.h"
 #include "win32/message_loop.h"
 #include "win32/modal_scope.h"
 #include "win32/screen_placement.h"
 
+#include <shellapi.h>
+
 #include <set>
 #include <stdexcept>
+
+#include <oleacc.h>
 
 namespace vorlith::win32 {
 
 namespace {
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// The window's own message that run_later posts.
+constexpr UINT kRunLater = WM_APP + 1;
 
 void register_window_class(const wchar_t* name, WNDPROC procedure) {
     static std::set<std::wstring> registered;
@@ -73,6 +81,31 @@ void show_status_box(HWND memo) {
     ::SetWindowPos(memo, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     ::EnableScrollBar(memo, SB_HORZ, ESB_DISABLE_BOTH);
+}
+
+// Screen readers name an edit control after the label made right before it. The status box has no
+// label on the window: it gets one that is never shown. Windows and Wine both take a hidden label.
+void name_status_box(HWND window) {
+    const HWND label =
+        ::CreateWindowExW(0, L"STATIC", L"Status", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ::GetModuleHandleW(nullptr), nullptr);
+    if (!label)
+        throw std::runtime_error("Cannot make the controls of a window");
+    serve_role(label, ROLE_SYSTEM_STATICTEXT);
+}
+
+// The role that screen readers are told for a control of `kind`; 0 leaves the system's own.
+long accessible_role(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+        return ROLE_SYSTEM_STATICTEXT;
+    case ControlKind::Button:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+        break;
+    }
+    return 0;
 }
 
 // The letter after a single "&" in a caption, in capitals; 0 when there is none.
@@ -151,6 +184,24 @@ void FormWindow::show_modal() {
     ::ShowWindow(window_, SW_HIDE);
 }
 
+void FormWindow::accept_drops(std::function<void(const std::vector<DroppedItem>&)> handler) {
+    take_drop_ = std::move(handler);
+    ::DragAcceptFiles(window_, TRUE);
+}
+
+void FormWindow::run_later(std::function<void()> task) {
+    later_.push_back(std::move(task));
+    ::PostMessageW(window_, kRunLater, 0, 0);
+}
+
+void FormWindow::run_waiting() {
+    // A task may open a modal window whose loop serves this window again: take the tasks first.
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(later_);
+    for (auto& task : tasks)
+        guarded(task);
+}
+
 FormWindow* FormWindow::of(HWND window) {
     if (!window || ::GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(procedure))
         return nullptr;
@@ -211,6 +262,15 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         if (layout_of(reinterpret_cast<HWND>(l)))
             return control_colours(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l));
         break;
+    case WM_DROPFILES:
+        if (take_drop_)
+            take_drop_(dropped_items(reinterpret_cast<HDROP>(w)));
+        else
+            ::DragFinish(reinterpret_cast<HDROP>(w));
+        return 0;
+    case kRunLater:
+        run_waiting();
+        return 0;
     case WM_DPICHANGED: {
         lay_out(LOWORD(w));
         const RECT& suggested = *reinterpret_cast<const RECT*>(l);
@@ -280,6 +340,8 @@ void FormWindow::restore_focus() {
 void FormWindow::make_controls() {
     const HINSTANCE program = ::GetModuleHandleW(nullptr);
     for (const ControlLayout& control : layout_.controls) {
+        if (control.kind == ControlKind::Memo)
+            name_status_box(window_);
         const ControlStyle style = control_style(control);
         const HWND made = ::CreateWindowExW(
             style.ex_style, style.window_class, control.text.c_str(), WS_CHILD | WS_VISIBLE | style.style, 0, 0, 0, 0,
@@ -288,6 +350,8 @@ void FormWindow::make_controls() {
             throw std::runtime_error("Cannot make the controls of a window");
         if (control.kind == ControlKind::Memo)
             show_status_box(made);
+        if (const long role = accessible_role(control.kind))
+            serve_role(made, role);
         controls_.push_back(made);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/file_to_open.h"
 #include "win32/exit_event.h"
 #include "win32/layout_colour.h"
 #include "win32/owned_handle.h"
@@ -51,6 +52,12 @@ public:
     void set_colour(LayoutColour colour);
     // watch_exit: runs `handler` on the exit event of the edit field `field_id` (ExitEvent).
     void watch_exit(int field_id, std::function<void()> handler);
+    // accept_drops: files and folders dropped on the window from the desktop or Explorer go to
+    // `handler`, each with whether it is a folder.
+    void accept_drops(std::function<void(const std::vector<DroppedItem>&)> handler);
+    // run_later: runs `task` once the message loop that serves this window reaches it, after what is
+    // already waiting; so after start-up, when the loop first runs. An error goes to the error box.
+    void run_later(std::function<void()> task);
 
     // show: shows the window (centred when first shown) with the system's show state `show_state`.
     void show(int show_state);
@@ -72,6 +79,8 @@ private:
     bool press_accelerator(wchar_t letter);
     void click(HWND button);
     void restore_focus();
+    // run_waiting: the tasks of run_later, in their order.
+    void run_waiting();
     void make_controls();
     void lay_out(unsigned dpi);
     LRESULT control_colours(HDC dc, HWND control);
@@ -88,6 +97,8 @@ private:
     HWND focus_ = nullptr; // the control that has the focus while the window is active
     bool modal_ended_ = false;
     std::vector<std::unique_ptr<ExitEvent>> exits_;
+    std::function<void(const std::vector<DroppedItem>&)> take_drop_;
+    std::vector<std::function<void()>> later_; // waiting for their posted message
 };
 
 } // namespace vorlith::win32

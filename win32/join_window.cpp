@@ -9,6 +9,7 @@ JoinWindow::JoinWindow(HelpSystem& help)
     : form_(L"TForm2", *this), services_(form_, form_.control(JOIN_Status_Memo), help),
       logic_(*this, services_, &recovery_) {
     form_.watch_exit(JOIN_Part1filename, [this] { logic_.suggest_output_name(); });
+    form_.accept_drops([this](const std::vector<DroppedItem>& items) { logic_.take_drop(items); });
 }
 
 HWND JoinWindow::field(JoinField field) const {

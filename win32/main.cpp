@@ -1,11 +1,34 @@
+#include "forms/file_to_open.h"
+#include "forms/start_up_order.h"
+#include "win32/application_settings.h"
+#include "win32/command_line.h"
 #include "win32/error_box.h"
 #include "win32/start_up.h"
+#include "win32/window_text.h"
 
 #include <windows.h>
 
+namespace {
+
+// The exit code of arguments that are not understood, as command-line programs have it.
+constexpr int kUsageError = 2;
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_state) {
+    using namespace vorlith;
     int exit_code = 1;
     // A main window that cannot be made is an error like any other: the error box tells it.
-    vorlith::win32::guarded([&] { exit_code = vorlith::win32::run_program(show_state); });
+    win32::guarded([&] {
+        const StartArguments start = read_start_arguments(win32::command_line_arguments());
+        if (!start.error.empty()) {
+            // A windowed program has no console: the refusal and the usage go to the error box.
+            win32::set_application_title(win32::shown_text(kApplicationTitle));
+            win32::show_error_box(start.error + "\n" + kStartUsage);
+            exit_code = kUsageError;
+            return;
+        }
+        exit_code = win32::run_program(show_state, start.file);
+    });
     return exit_code;
 }

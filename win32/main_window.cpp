@@ -39,6 +39,10 @@ void MainWindow::open_modally(WorkWindow which, const std::string& file) {
         open_work_window<JoinWindow>(help_, file);
 }
 
+void MainWindow::open_file_later(const FileToOpen& file) {
+    form_.run_later([this, file] { logic_.open_file(file.window, file.path); });
+}
+
 void MainWindow::quit() {
     ::PostQuitMessage(0);
 }

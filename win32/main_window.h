@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/file_to_open.h"
 #include "forms/main_window_logic.h"
 #include "win32/form_window.h"
 #include "win32/help_system.h"
@@ -21,6 +22,9 @@ public:
     HWND handle() const { return form_.handle(); }
     // show: shows the window with the system's show state `show_state`.
     void show(int show_state) { form_.show(show_state); }
+    // open_file_later: opens the work window of `file` with it once the message loop runs, so that
+    // the main window is shown first and stays behind it, as after the menu's choice.
+    void open_file_later(const FileToOpen& file);
 
     void open_modally(WorkWindow which, const std::string& file) override;
     void quit() override;

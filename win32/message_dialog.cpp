@@ -1,5 +1,6 @@
 #include "win32/message_dialog.h"
 
+#include "win32/accessible_role.h"
 #include "win32/application_settings.h"
 #include "win32/dialog_template.h"
 #include "win32/dpi.h"
@@ -13,6 +14,8 @@
 #include <stdexcept>
 
 #include <windows.h>
+
+#include <oleacc.h>
 
 namespace vorlith::win32 {
 
@@ -70,15 +73,17 @@ void lay_out(HWND dialog, Box& box) {
     const SIZE client{std::max<LONG>(text.right, row_width) + 2 * margin,
                       text.bottom + scaled(kButtonHeight, dpi) + 3 * margin};
 
-    add_control(dialog, L"STATIC", box.text, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, -1,
-                {margin, margin, margin + text.right, margin + text.bottom}, box.font.get());
+    serve_role(add_control(dialog, L"STATIC", box.text, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, -1,
+                           {margin, margin, margin + text.right, margin + text.bottom}, box.font.get()),
+               ROLE_SYSTEM_STATICTEXT);
     int left = (client.cx - row_width) / 2;
     const int top = text.bottom + 2 * margin;
     for (const DialogButton& button : box.buttons) {
         const bool first = &button == &box.buttons.front();
-        add_control(dialog, L"BUTTON", button.caption,
-                    WS_TABSTOP | (first ? WS_GROUP | BS_DEFPUSHBUTTON : BS_PUSHBUTTON), button.answer,
-                    {left, top, left + button_width, top + scaled(kButtonHeight, dpi)}, box.font.get());
+        serve_role(add_control(dialog, L"BUTTON", button.caption,
+                               WS_TABSTOP | (first ? WS_GROUP | BS_DEFPUSHBUTTON : BS_PUSHBUTTON), button.answer,
+                               {left, top, left + button_width, top + scaled(kButtonHeight, dpi)}, box.font.get()),
+                   ROLE_SYSTEM_PUSHBUTTON);
         left += button_width + gap;
     }
 

@@ -1,5 +1,6 @@
 #include "win32/progress_window.h"
 
+#include "win32/accessible_role.h"
 #include "win32/application_settings.h"
 #include "win32/dialog_template.h"
 #include "win32/dpi.h"
@@ -10,6 +11,7 @@
 #include "win32/window_text.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <exception>
 #include <optional>
@@ -23,19 +25,27 @@ constexpr int kFileName = 101;
 constexpr int kBar = 102;
 constexpr int kFigures = 103;
 
-// The controls at 96 dots per inch, inside a client area of 420 x 121 pixels.
+// The controls at 96 dots per inch, inside a client area of 420 x 121 pixels, with what screen
+// readers are told of each: its role, and the bar, which no text names, its name.
 struct ControlPlace {
     int id;
     const wchar_t* window_class;
     DWORD style;
     RECT bounds;
+    long role;
+    const wchar_t* name;
 };
 constexpr SIZE kClient{420, 121};
 constexpr ControlPlace kControls[] = {
-    {kFileName, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, {12, 12, 408, 28}},
-    {kBar, PROGRESS_CLASSW, 0, {12, 34, 408, 52}},
-    {kFigures, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, {12, 58, 408, 74}},
-    {IDCANCEL, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, {333, 86, 408, 109}},
+    {kFileName,
+     L"STATIC",
+     SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS,
+     {12, 12, 408, 28},
+     ROLE_SYSTEM_STATICTEXT,
+     L""},
+    {kBar, PROGRESS_CLASSW, 0, {12, 34, 408, 52}, ROLE_SYSTEM_PROGRESSBAR, L"Progress"},
+    {kFigures, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, {12, 58, 408, 74}, ROLE_SYSTEM_STATICTEXT, L""},
+    {IDCANCEL, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, {333, 86, 408, 109}, ROLE_SYSTEM_PUSHBUTTON, L""},
 };
 
 class ProgressWindow final : public ProgressView {
@@ -117,6 +127,7 @@ private:
                                   scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi), dialog,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), program, nullptr);
             ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+            serve_role(control, place.role, place.name);
         }
         ::SendDlgItemMessageW(dialog, kBar, PBM_SETRANGE32, 0, kBarSteps);
         const SIZE outer =

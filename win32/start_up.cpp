@@ -1,6 +1,7 @@
 #include "win32/start_up.h"
 
 #include "forms/start_up_order.h"
+#include "win32/accessible_role.h"
 #include "win32/application_settings.h"
 #include "win32/help_request.h"
 #include "win32/message_loop.h"
@@ -55,11 +56,14 @@ std::unique_ptr<MainWindow> start_up(int show_state, HelpSystem& help) {
     return std::move(program.main_form);
 }
 
-int run_program(int show_state) {
+int run_program(int show_state, const std::optional<FileToOpen>& file) {
+    const ComApartment com;
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     {
         const std::unique_ptr<MainWindow> main_form = start_up(show_state);
+        if (file)
+            main_form->open_file_later(*file);
         run_message_loop();
     }
     set_main_window(nullptr);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "forms/file_to_open.h"
 #include "win32/help_system.h"
 #include "win32/main_window.h"
 
 #include <memory>
+#include <optional>
 
 namespace vorlith::win32 {
 
@@ -15,6 +17,7 @@ std::unique_ptr<MainWindow> start_up(int show_state, HelpSystem& help = native_h
 
 // run_program: the whole windowed program: start-up, events until the application is told to end,
 // then the end (the main window goes, then the help system is told to quit). Returns the exit code.
-int run_program(int show_state);
+// A `file` handed to the program opens its work window once the loop runs, over the main window.
+int run_program(int show_state, const std::optional<FileToOpen>& file = std::nullopt);
 
 } // namespace vorlith::win32

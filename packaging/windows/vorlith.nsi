@@ -8,6 +8,11 @@
 ; of programs) or for the one user alone (that user's Programs folder, Start menu and list), on the first page
 ; or by /AllUsers or /CurrentUser on the command line; /S installs silently, /D=FOLDER (last on
 ; the line) chooses the folder. The uninstaller is told the same choice by its command line.
+;
+; With the windowed program, Explorer offers it too: "Split with Vorlith" in the menu of every file,
+; "Join with Vorlith" in the menu of a set's manifest (.sfv), and Vorlith under "Send to". The keys
+; are written in the chosen mode's classes (HKCU or HKLM\Software\Classes, both seen in HKCR); the
+; uninstaller removes those keys of ours alone, never the shared keys they sit under.
 
 Unicode true
 Target amd64-unicode
@@ -17,6 +22,9 @@ ManifestDPIAware true
 !define PRODUCT Vorlith
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
+!define SPLIT_VERB "Software\Classes\*\shell\${PRODUCT}.Split"
+!define JOIN_VERB "Software\Classes\SystemFileAssociations\.sfv\shell\${PRODUCT}.Join"
+!define SEND_TO "$SENDTO\${PRODUCT}.lnk"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -69,6 +77,14 @@ Function un.onInit
     !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
+; EXPLORER_VERB KEY CAPTION OPTION: an entry of Explorer's menu that starts vorlith.exe with OPTION
+; and the file.
+!macro EXPLORER_VERB KEY CAPTION OPTION
+    WriteRegStr SHCTX "${KEY}" "" "${CAPTION}"
+    WriteRegStr SHCTX "${KEY}" Icon "$INSTDIR\vorlith.exe,0"
+    WriteRegStr SHCTX "${KEY}\command" "" '"$INSTDIR\vorlith.exe" ${OPTION} "%1"'
+!macroend
+
 Section "${PRODUCT}"
     !insertmacro VORLITH_INSTALL_FILES
     SetOutPath "$INSTDIR"
@@ -78,6 +94,9 @@ Section "${PRODUCT}"
     !if /FileExists "${STAGE}\vorlith.exe"
         CreateShortcut "${MENU_FOLDER}\${PRODUCT}.lnk" "$INSTDIR\vorlith.exe"
         WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayIcon "$INSTDIR\vorlith.exe,0"
+        !insertmacro EXPLORER_VERB "${SPLIT_VERB}" "Split with ${PRODUCT}" "--split"
+        !insertmacro EXPLORER_VERB "${JOIN_VERB}" "Join with ${PRODUCT}" "--join"
+        CreateShortcut "${SEND_TO}" "$INSTDIR\vorlith.exe"
     !endif
     CreateShortcut "${MENU_FOLDER}\${PRODUCT} User Guide.lnk" "$INSTDIR\Vorlith User Guide.html"
 
@@ -103,6 +122,10 @@ Section Uninstall
     Delete "${MENU_FOLDER}\${PRODUCT}.lnk"
     Delete "${MENU_FOLDER}\${PRODUCT} User Guide.lnk"
     RMDir "${MENU_FOLDER}"
+
+    DeleteRegKey SHCTX "${SPLIT_VERB}"
+    DeleteRegKey SHCTX "${JOIN_VERB}"
+    Delete "${SEND_TO}"
 
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

@@ -29,8 +29,7 @@ TEST_P(StartArgumentsRead, ChooseTheWindowByTheNameOrTheOption) {
     EXPECT_EQ(read.error, GetParam().error);
     const std::string window = !read.file ? "" : read.file->window == WorkWindow::Split ? "split" : "join";
     EXPECT_EQ(window, GetParam().window);
-    if (read.file)
-        EXPECT_EQ(read.file->path, GetParam().path);
+    EXPECT_EQ(read.file ? read.file->path : "", GetParam().path);
 }
 
 const std::string kPart = native_name("/d/data.3");

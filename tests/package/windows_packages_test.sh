@@ -3,16 +3,22 @@
 # user and for all users, puts the programs and the guide in the chosen folder, a Start-menu entry
 # and an entry in the list of installed programs where that choice keeps them; the installed
 # vorlith-cli.exe splits and joins; the uninstaller named by that entry, run silently, takes all of
-# it away. The portable zip holds the same programs and guide.
-#   windows_packages_test.sh WINE-RUN BUILD VERSION PROGRAMS
+# it away. The portable zip holds the same programs and guide. With the windowed vorlith.exe,
+# Explorer's menu has "Split with Vorlith" for every file and "Join with Vorlith" for a manifest, whose
+# commands open the right window with the file, and "Send to" has Vorlith; the uninstaller takes these
+# away too, and only these.
+#   windows_packages_test.sh WINE-RUN BUILD VERSION PROGRAMS [WINDOW-TEXTS]
 #     WINE-RUN: the Wine runner (with $WINEPREFIX); BUILD: the cross build folder; VERSION: the
 #     project's version, which names the packages; PROGRAMS: the build's Windows programs, one
-#     argument, separated by blanks
+#     argument, separated by blanks; WINDOW-TEXTS: with vorlith.exe, the program that runs a command
+#     line and prints the texts of the work window it opens (tests/win32/work_window_texts.cpp), run
+#     at the display of $VORLITH_WINE_DISPLAY
 set -u
 run=$1
 build=$(realpath "$2")
 version=$3
 read -r -a programs <<<"$4"
+window_texts=${5:-}
 : "${WINEPREFIX:?set WINEPREFIX to the prefix of the Windows tests}"
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d "$drive_c/package-test-XXXXXX")
@@ -31,6 +37,10 @@ unix() {
 # registry KEY VALUE: a string or number in the registry, or nothing when it is not there.
 registry() {
     "$run" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+# default_value KEY: the unnamed value of a key in the registry, or nothing when it is not there.
+default_value() {
+    "$run" reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *([^)]*) *REG_[A-Z_]* *//p'
 }
 # known_folder VARIABLE: a folder that Windows names by an environment variable, as a path in drive_c.
 known_folder() {
@@ -85,6 +95,20 @@ head -c 5000 /dev/urandom >"$work/input.bin"
 # One installation each way: mode, the folder chosen with /D= (empty: the mode's default), the
 # folder expected, the registry hive of its entry and the other one, the Start menu's programs.
 user_menu=$(known_folder APPDATA)/Microsoft/Windows/Start\ Menu/Programs
+send_to=$(known_folder APPDATA)/Microsoft/Windows/SendTo
+with_window=$([[ " ${programs[*]} " == *" vorlith.exe "* ]] && echo 1)
+# Explorer's menu entries: where each mode's classes keep them, with what the other programs
+# there own, which the uninstaller must leave.
+split_verb='Software\Classes\*\shell\Vorlith.Split'
+join_verb='Software\Classes\SystemFileAssociations\.sfv\shell\Vorlith.Join'
+others_verb='Software\Classes\*\shell\Others.Verb'
+# explorer_command HIVE VERB FILE: what the command of a menu entry opens for FILE, as Explorer
+# runs it: the window's class and its two fields' texts, one to a line.
+explorer_command() {
+    local command
+    command=$(default_value "$1\\$2\\command")
+    "$run" "$window_texts" "${command//%1/$(windows "$3")}" </dev/null | tr -d '\r'
+}
 machine_menu=$(known_folder ProgramData)/Microsoft/Windows/Start\ Menu/Programs
 while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
     [ -n "$mode" ] || continue
@@ -109,6 +133,21 @@ while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
     out=$("$run" "$folder\\vorlith-cli.exe" join "$(windows "$work/set.1")" "$(windows "$work/joined.bin")" </dev/null)
     check "$mode: installed vorlith-cli.exe joins" 0 $?
     check "$mode: joined file equals the input" "$(sha256sum <"$work/input.bin")" "$(sha256sum <"$work/joined.bin" 2>&1)"
+
+    if [ -n "$with_window" ]; then
+        check "$mode: Explorer's menu entries" "Split with Vorlith|Join with Vorlith" \
+            "$(default_value "$hive\\$split_verb")|$(default_value "$hive\\$join_verb")"
+        check "$mode: their commands" "\"$folder\\vorlith.exe\" --split \"%1\"|\"$folder\\vorlith.exe\" --join \"%1\"" \
+            "$(default_value "$hive\\$split_verb\\command")|$(default_value "$hive\\$join_verb\\command")"
+        check "$mode: Split with Vorlith opens the split window with the file" \
+            "$(printf 'TForm1\n%s\n%s' "$(windows "$work/input.bin")" "$(windows "$work/input")")" \
+            "$(explorer_command $hive "$split_verb" "$work/input.bin")"
+        check "$mode: Join with Vorlith opens the join window with part 1 of the manifest's set" \
+            "$(printf 'TForm2\n%s\n%s' "$(windows "$work/set.1")" "$(windows "$work/set.zip")")" \
+            "$(explorer_command $hive "$join_verb" "$work/set.sfv")"
+        check "$mode: Send to has Vorlith" 1 "$([ -f "$send_to/Vorlith.lnk" ] && echo 1)"
+        "$run" reg add "$hive\\$others_verb" /ve /d "Another program's entry" /f >/dev/null 2>&1
+    fi
     rm -f "$work"/set.* "$work/joined.bin"
 
     check "$mode: quiet uninstall command" "\"$folder\\uninstall.exe\" /$mode /S" \
@@ -118,6 +157,13 @@ while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
     check "$mode: no entry in the list of programs left" "" "$(entry $hive DisplayName)"
     check "$mode: no folder left" "" "$(ls -d "$target" 2>/dev/null)"
     check "$mode: no Start-menu entry left" "" "$(ls -d "$menu/Vorlith" 2>/dev/null)"
+    if [ -n "$with_window" ]; then
+        check "$mode: no menu entry of Explorer left" "|" \
+            "$(default_value "$hive\\$split_verb")|$(default_value "$hive\\$join_verb")"
+        check "$mode: no Send to entry left" "" "$(ls "$send_to" 2>/dev/null | grep -i vorlith)"
+        check "$mode: another program's entry kept" "Another program's entry" "$(default_value "$hive\\$others_verb")"
+        "$run" reg delete "$hive\\$others_verb" /f >/dev/null 2>&1
+    fi
 done 3<<EOF
 CurrentUser|$(windows "$work")\\Vorlith|$(windows "$work")\\Vorlith|HKCU|HKLM|$user_menu
 AllUsers||C:\\Program Files\\Vorlith|HKLM|HKCU|$machine_menu

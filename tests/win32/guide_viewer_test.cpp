@@ -4,6 +4,7 @@
 
 #include "core/files/win32_text.h"
 #include "tests/core/temp_dir.h"
+#include "tests/win32/started_program.h"
 #include "tests/win32/window_driver.h"
 #include "win32/application_settings.h"
 #include "win32/start_up.h"
@@ -15,15 +16,6 @@
 
 namespace vorlith::testing {
 namespace {
-
-// The build folder, where vorlith.exe and its guide are: two folders above this test program.
-std::wstring build_folder() {
-    std::vector<wchar_t> path(32768, L'\0');
-    std::wstring program(path.data(), ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    for (int up = 0; up < 3; ++up)
-        program = program.substr(0, program.find_last_of(L'\\'));
-    return program;
-}
 
 struct Shown {
     HWND requester;

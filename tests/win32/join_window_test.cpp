@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace vorlith::testing {
@@ -247,6 +248,47 @@ TEST_F(JoinWindow, NotesTypedIntoTheStatusBoxStayUntilTheNextJoin) {
         EXPECT_EQ(log(), Lines{"Error: Part 1 file does not exist."});
     });
 }
+
+// A drop from Explorer: one part or the set's manifest gives part 1's name and the proposed output
+// name; several files or a folder are refused with a notice and leave the fields as they were.
+struct DropCase {
+    const char* name;
+    std::vector<std::string> dropped; // in the test's folder; "folder" is one
+    std::string part1;                // empty: refused
+};
+
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DroppingOnTheWindow : public JoinWindow, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DroppingOnTheWindow, TakesOnePartOrManifestAndRefusesTheRest) {
+    const DropCase& c = GetParam();
+    for (const char* name : {"données.1", "données.2", "données.3", "données.sfv"})
+        write_file(dir / name, "data");
+    std::filesystem::create_directory(std::filesystem::u8path(dir / "folder"));
+    std::vector<std::wstring> paths;
+    for (const std::string& name : c.dropped)
+        paths.push_back(wide(dir / name));
+    EXPECT_TRUE(::GetWindowLongPtrW(form.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    shown([&] {
+        if (c.part1.empty())
+            expect_notice();
+        drop_on(form.handle(), paths);
+        EXPECT_EQ(text_of(at(JOIN_Part1filename)), c.part1.empty() ? L"Part 1 filename" : wide(dir / c.part1));
+        EXPECT_EQ(output(), c.part1.empty() ? L"Output filename" : wide(dir / "données.zip"));
+    });
+    EXPECT_EQ(notices,
+              c.part1.empty() ? std::vector<std::wstring>{wide(kJoinDropNotice)} : std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DroppingOnTheWindow,
+                         ::testing::Values(DropCase{"ThirdPart", {"données.3"}, "données.1"},
+                                           DropCase{"Manifest", {"données.sfv"}, "données.1"},
+                                           DropCase{"TwoParts", {"données.1", "données.2"}, ""},
+                                           DropCase{"AFolder", {"folder"}, ""}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace vorlith::testing

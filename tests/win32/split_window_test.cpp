@@ -497,6 +497,48 @@ TEST_F(SplitWindow, RecoveryMenuChoosesTheRecoveryData) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(dir / "data.vol1+1.par2")));
 }
 
+// A drop from Explorer: one file is taken as the input with its output name proposed; several
+// files or a folder are refused with a notice and leave the fields as they were.
+struct DropCase {
+    const char* name;
+    std::vector<std::string> dropped; // in the test's folder; "folder" is one
+    bool taken;
+};
+
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DroppingOnTheWindow : public SplitWindow, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DroppingOnTheWindow, TakesOneFileAndRefusesTheRest) {
+    const DropCase& c = GetParam();
+    write_file(dir / "données.bin", "data");
+    write_file(dir / "other.bin", "more");
+    std::filesystem::create_directory(std::filesystem::u8path(dir / "folder"));
+    std::vector<std::wstring> paths, notices;
+    for (const std::string& name : c.dropped)
+        paths.push_back(wide(dir / name));
+    EXPECT_TRUE(::GetWindowLongPtrW(form.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    shown([&] {
+        if (!c.taken)
+            when_shown(box_with_button(L"OK"), [&](HWND box) {
+                notices.push_back(text_of(::GetWindow(box, GW_CHILD)));
+                press({VK_RETURN});
+            });
+        drop_on(form.handle(), paths);
+        EXPECT_EQ(text_of(at(SPLIT_Input_filename)), c.taken ? paths[0] : L"Input filename");
+        EXPECT_EQ(output(), c.taken ? wide(dir / "données") : L"Output filename");
+    });
+    EXPECT_EQ(notices, c.taken ? std::vector<std::wstring>{} : std::vector<std::wstring>{wide(kSplitDropNotice)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DroppingOnTheWindow,
+                         ::testing::Values(DropCase{"OneFile", {"données.bin"}, true},
+                                           DropCase{"TwoFiles", {"données.bin", "other.bin"}, false},
+                                           DropCase{"AFolder", {"folder"}, false}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(SplitWindow, HelpAsksForTheGuideInTheWindowsName) {
     shown([&] { press({VK_MENU, 'H'}); });
     EXPECT_EQ(help.calls,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <climits>
 #include <deque>
@@ -198,6 +200,24 @@ void type_text(const std::wstring& text) {
         inputs.push_back(up);
     }
     send_input(inputs);
+    serve_pending();
+}
+
+void drop_on(HWND window, const std::vector<std::wstring>& paths) {
+    // DROPFILES, then the paths one after the other, each ended by a null, and a null after them.
+    std::wstring names;
+    for (const std::wstring& path : paths)
+        names += path + L'\0';
+    names += L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    const HGLOBAL drop = ::GlobalAlloc(GHND, bytes);
+    ASSERT_NE(drop, nullptr);
+    auto* header = static_cast<DROPFILES*>(::GlobalLock(drop));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(header + 1));
+    ::GlobalUnlock(drop);
+    ASSERT_TRUE(::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0));
     serve_pending();
 }
 

@@ -48,6 +48,9 @@ void type_text(const std::wstring& text);
 void click(HWND window);
 // click_at: a left mouse click in the middle of `place` on the screen, then serves what that brought.
 void click_at(const RECT& place);
+// drop_on: what Explorer does when `paths` are dropped on `window`: a drop of them (WM_DROPFILES,
+// its memory for the window to release) posted to it, then serves what that brought.
+void drop_on(HWND window, const std::vector<std::wstring>& paths);
 // close_box_of: where the close box in the title bar of `window` is on the screen.
 RECT close_box_of(HWND window);
 // menu_item_of: where the item `index` of the menu bar of `window` is on the screen.
