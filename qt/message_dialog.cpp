@@ -1,5 +1,6 @@
 #include "qt/message_dialog.h"
 
+#include "qt/alert_role.h"
 #include "qt/application_title.h"
 #include "qt/screen_placement.h"
 
@@ -23,6 +24,7 @@ class MessageDialog final : public QDialog {
 public:
     MessageDialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer)
         : QDialog(QApplication::activeWindow()), escape_answer_(escape_answer) {
+        mark_as_alert(*this);
         setWindowTitle(application_title());
 
         auto* label = new QLabel(this);
@@ -33,6 +35,8 @@ public:
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         label->setText(shown);
         label->setFixedWidth(wrap_width(*label, shown));
+        // A screen reader announces the box by its title and reads this with it.
+        setAccessibleDescription(shown);
 
         auto* row = new QHBoxLayout;
         row->addStretch();

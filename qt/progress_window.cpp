@@ -29,6 +29,8 @@ public:
         file_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
         bar_ = new QProgressBar(this);
         bar_->setRange(0, kBarSteps);
+        // No label stands beside the bar; a screen reader names it by this.
+        bar_->setAccessibleName(QStringLiteral("Progress"));
         figures_ = new QLabel(this);
         auto* cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
         cancel_button->setAutoDefault(false);

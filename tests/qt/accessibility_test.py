@@ -1,0 +1,356 @@
+#!/usr/bin/python3
+"""The windowed program as a screen reader meets it: through AT-SPI alone.
+
+Run inside a D-Bus session of its own (accessibility_test.sh makes it), where the AT-SPI bus and
+registry start on demand. Starts a virtual X server and on it the program given as the first
+argument, reads the accessible trees of the main, split and join windows and of the boxes that they
+show, and drives one split only through the accessible interfaces: the fields' texts set through
+EditableText, "Chop File" pressed through its action, the status box read through Text. Prints one
+line per failed check and ends with status 1 if any failed.
+"""
+
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+STEP_CAP = 60.0  # seconds that one awaited change may take before the test gives up on it
+# Milliseconds that one call into the program may take: generous for a loaded machine, and the time
+# that a press of a menu item opening a modal window costs (see press). No longer wait for a program
+# that has just started.
+CALL_CAP = 5000
+MAIN_TITLE = "Welcome..."
+SPLIT_TITLE = 'Please enter the required info then click "Chop File"'
+JOIN_TITLE = 'Please enter the required info the click "Join Files"'
+TEXT_ROLES = ("text", "entry")
+
+
+class GaveUp(Exception):
+    pass
+
+
+failures = []
+passes = 0
+
+
+def check(name, expected, actual):
+    global passes
+    if expected == actual:
+        passes += 1
+    else:
+        failures.append(name)
+        print(f"FAIL {name}\n  expected: {expected!r}\n  actual:   {actual!r}", flush=True)
+
+
+def wait_for(what, probe):
+    """Polls `probe` until it gives something true, for at most STEP_CAP seconds."""
+    deadline = time.monotonic() + STEP_CAP
+    while True:
+        try:
+            value = probe()
+        except GLib.Error:
+            value = None  # the tree changed while the probe walked it
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise GaveUp(f"gave up waiting for {what}")
+        time.sleep(0.05)
+
+
+def children(node):
+    return [child for child in (node.getChildAtIndex(i) for i in range(node.childCount)) if child is not None]
+
+
+def descendants(node):
+    for child in children(node):
+        yield child
+        yield from descendants(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find_application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in children(desktop):
+        if application.get_process_id() == pid:
+            # Every question goes to the program: its tree changes as windows come and go.
+            application.set_cache_mask(Atspi.Cache.NONE)
+            return application
+    return None
+
+
+def window(application, name):
+    """The program's shown top-level window called `name`, or None."""
+    for top in children(application):
+        if top.name == name and showing(top):
+            return top
+    return None
+
+
+def shown_box(application):
+    """The shown dialog of the program (a notice, a failure prompt, the error box), or None."""
+    for top in children(application):
+        if top.getRoleName() in ("dialog", "alert") and showing(top):
+            return top
+    return None
+
+
+def named(root, role_names, name):
+    """The shown control under `root` with one of `role_names` and the accessible name `name`."""
+    for node in descendants(root):
+        if node.getRoleName() in role_names and node.name == name and showing(node):
+            return node
+    return None
+
+
+def the(root, role_names, name):
+    """The control that a step acts on: as `named`, but a missing one ends the run, saying which."""
+    node = named(root, role_names, name)
+    if node is None:
+        raise GaveUp(f"no shown control named {name!r} ({' or '.join(role_names)}) to act on")
+    return node
+
+
+def controls(root, role_names):
+    return [node for node in descendants(root) if node.getRoleName() in role_names and showing(node)]
+
+
+def press(node):
+    """Runs the node's press (or click) action, as a screen reader's user does."""
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for wanted in ("press", "click", "activate"):
+        if wanted in names:
+            try:
+                action.doAction(names.index(wanted))
+            except GLib.Error:
+                # A menu item that opens a modal window answers only once the window has closed,
+                # so the call runs out of time; the caller awaits the item's effect instead.
+                pass
+            return
+    raise GaveUp(f"{node.name!r} has no press action, only {names}")
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def set_text(node, value):
+    node.queryEditableText().setTextContents(value)
+
+
+def labelled_by(node):
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets() > 0:
+            return relation.getTarget(0).name
+    return None
+
+
+def check_fields(where, root, fields):
+    """Each edit field named by its label and tied to it; the status box named "Status"."""
+    for label in fields:
+        field = named(root, TEXT_ROLES, label)
+        check(f"{where}: a text field is named {label!r}", True, field is not None)
+        if field is not None:
+            check(f"{where}: the field {label!r} is labelled by its label", label, labelled_by(field))
+            check(f"{where}: the field {label!r} is editable", True,
+                  field.getState().contains(pyatspi.STATE_EDITABLE))
+    status = named(root, TEXT_ROLES, "Status")
+    check(f"{where}: the status box is a text named 'Status'", True, status is not None)
+    unnamed = [node.getRoleName() for node in controls(root, TEXT_ROLES) if not node.name]
+    check(f"{where}: text fields without a name", [], unnamed)
+    return status
+
+
+def check_buttons(where, root, captions):
+    names = sorted(node.name for node in controls(root, ("push button",)))
+    check(f"{where}: the buttons, named by their captions", sorted(captions), names)
+
+
+def check_menu(where, root, captions):
+    items = [node.name for node in controls(root, ("menu item",))]
+    for caption in captions:
+        check(f"{where}: a menu item is named {caption!r}", True, caption in items)
+    check(f"{where}: menu items without a name", [], [name for name in items if not name])
+
+
+def check_box(where, box, message, captions):
+    """A notice or failure prompt: an alert named by the program's title that says its message."""
+    check(f"{where}: role", "alert", box.getRoleName())
+    check(f"{where}: name", "Vorlith", box.name)
+    check(f"{where}: description", message, box.description)
+    texts = [node.name for node in controls(box, ("label",))]
+    check(f"{where}: its text as a label", [message], texts)
+    check_buttons(where, box, captions)
+
+
+def open_work_window(application, main, item, title):
+    press(the(main, ("menu item",), item))
+    return wait_for(f"the window {title!r}", lambda: window(application, title))
+
+
+def close_work_window(application, work, title):
+    press(the(work, ("push button",), "Cancel"))
+    wait_for(f"the window {title!r} to close", lambda: not window(application, title))
+
+
+def split_through_the_tree(application, split, folder):
+    """One split, set up, started and read through the accessible interfaces alone."""
+    data = bytes((i * 7 + 3) % 256 for i in range(5000))
+    source = os.path.join(folder, "data.bin")
+    with open(source, "wb") as out:
+        out.write(data)
+    output = os.path.join(folder, "data")
+    set_text(the(split, TEXT_ROLES, "Input Filename:"), source)
+    set_text(the(split, TEXT_ROLES, "Output Filename:"), output)
+    set_text(the(split, TEXT_ROLES, "How many 1K blocks per chopped portion?"), "2")
+    check("split: the input field holds what was set", source,
+          text_of(the(split, TEXT_ROLES, "Input Filename:")))
+    press(the(split, ("push button",), "Chop File"))
+
+    status = the(split, TEXT_ROLES, "Status")
+    lines = wait_for("the split's last line",
+                     lambda: [line for line in text_of(status).split("\n") if line.startswith("Manifest: ")]
+                     and text_of(status).split("\n"))
+    check("split: the status box's lines", [
+        "Copying 4 K bytes...",
+        f"File: {output}.1 written (2 K bytes written)",
+        f"File: {output}.2 written (2 K bytes written)",
+        f"File: {output}.3 written (1 K bytes written)",
+        "Finished! Total of 4 K bytes written.",
+        f"Manifest: {output}.sfv written (3 parts).",
+    ], lines)
+    for number, start, end in ((1, 0, 2048), (2, 2048, 4096), (3, 4096, 5000)):
+        part = f"{output}.{number}"
+        with open(part, "rb") as written:
+            check(f"split: {part} holds its share of the input", data[start:end], written.read())
+    check("split: no fourth part", False, os.path.exists(f"{output}.4"))
+
+
+def failure_prompt_through_the_tree(application, split, folder):
+    """A part that cannot be created: the failure prompt, read and answered through the tree."""
+    set_text(the(split, TEXT_ROLES, "Output Filename:"), os.path.join(folder, "no such folder", "data"))
+    press(the(split, ("push button",), "Chop File"))
+    box = wait_for("the failure prompt", lambda: shown_box(application))
+    message = box.description
+    check("failure prompt: names the file operation", True, message.startswith("File Create Error"))
+    check_box("failure prompt", box, message, ["Cancel", "Abort", "Retry"])
+    press(the(box, ("push button",), "Cancel"))
+    wait_for("the failure prompt to close", lambda: not shown_box(application))
+
+
+def notice_through_the_tree(application, join):
+    """A blank extension: the notice, read and dismissed through the tree."""
+    set_text(the(join, TEXT_ROLES, "Output Filename Extension:"), "")
+    press(the(join, ("push button",), "Change File Extension"))
+    box = wait_for("the notice", lambda: shown_box(application))
+    check_box("notice", box, "Error: you can't specify a blank extension.", ["OK"])
+    press(the(box, ("push button",), "OK"))
+    wait_for("the notice to close", lambda: not shown_box(application))
+
+
+def start_x_server():
+    """A virtual X server on a display that it picks itself, so that servers started at the same
+    time by other runs never collide. Gives the server and its display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,))
+    os.close(write_end)
+    try:
+        number = b""
+        deadline = time.monotonic() + STEP_CAP
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                server.kill()
+                server.wait()
+                raise GaveUp("the X server gave no display")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+
+
+def program_on_the_bus(process):
+    """The program's accessible application once it is there; a program that ended fails the wait."""
+    if process.poll() is not None:
+        raise GaveUp(f"the program ended with status {process.returncode} before it was on the bus")
+    return find_application(process.pid)
+
+
+def check_program(application, process, folder):
+    """The three windows and the boxes they show, read and driven through the accessible tree."""
+    main = wait_for("the main window", lambda: window(application, MAIN_TITLE))
+    check("main window: role", "frame", main.getRoleName())
+    check_menu("main window", main, ["Chop a File", "Join Files", "Quit", "Help"])
+    check("main window: its banner", True, named(main, ("label",), "Vorlith") is not None)
+
+    split = open_work_window(application, main, "Chop a File", SPLIT_TITLE)
+    check("split window: role", "frame", split.getRoleName())
+    check_fields("split window", split,
+                 ["Input Filename:", "Output Filename:", "How many 1K blocks per chopped portion?"])
+    check_buttons("split window", split, ["Browse...", "Chop File", "Cancel"])
+    check_menu("split window", split, ["Main Menu", "Help", "Recovery"])
+    split_through_the_tree(application, split, folder)
+    failure_prompt_through_the_tree(application, split, folder)
+    close_work_window(application, split, SPLIT_TITLE)
+
+    join = open_work_window(application, main, "Join Files", JOIN_TITLE)
+    check("join window: role", "frame", join.getRoleName())
+    check_fields("join window", join, ["Part 1 Filename:", "Output Filename:", "Output Filename Extension:"])
+    check_buttons("join window", join, ["Browse...", "Change File Extension", "Join Files", "Cancel"])
+    check_menu("join window", join, ["Main Menu", "Help"])
+    notice_through_the_tree(application, join)
+    close_work_window(application, join, JOIN_TITLE)
+
+    press(the(main, ("menu item",), "Quit"))
+    check("Quit ends the program with 0", 0, process.wait(timeout=STEP_CAP))
+
+
+def run(program, folder):
+    Atspi.set_timeout(CALL_CAP, -1)
+    server = process = None
+    try:
+        server, display = start_x_server()
+        environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        process = subprocess.Popen([program], cwd=folder, env=environment)
+        application = wait_for("the program on the accessibility bus", lambda: program_on_the_bus(process))
+        check_program(application, process, folder)
+    except Exception as error:  # a step that could not go on: the rest is not checked
+        failures.append(str(error))
+        print(f"FAIL {type(error).__name__}: {error}", flush=True)
+    finally:
+        for started in (process, server):
+            if started:
+                stop(started)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        run(os.path.abspath(sys.argv[1]), folder)
+    print(f"{passes} passed, {len(failures)} failed")
+    return 1 if failures or passes == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
