@@ -10,7 +10,7 @@
 # 100 MiB file (SMALL_MIB) cut into 102,400 parts of 1 KiB and joined back; a 4 GiB file (BIG_MIB)
 # cut and joined as the first. Each figure is the median of RUNS runs (default 5; BIG_RUNS, default
 # 3, for the 4 GiB input) with a warm cache, the outputs removed and the disk synced before each
-# run. The commands compared take turns, so that a busy machine slows them alike, and each ratio is
+# run, and the files that the run reads read just before it. The commands compared take turns, so that a busy machine slows them alike, and each ratio is
 # the median of the runs' own ratios. With build-win/vorlith-cli.exe (or WIN_CLI) and Wine
 # present, the Windows program is also timed under Wine against Wine's own copy.
 # The folder it makes is removed at the end.
@@ -34,6 +34,7 @@ target_kib=8192  # peak memory, but for the join of the 102,400 parts, which hol
 
 wineserver=${wine%/*}/wineserver
 wine_started=
+reads=
 
 work=$(mktemp -d "$base/vorlith-bench.XXXXXX")
 # cleanup: stops the Wine server that the bench started and removes its folder.
@@ -47,12 +48,20 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 cd "$work"
 
-# times NAME COMMAND...: runs COMMAND once with clean outputs and a quiet disk and adds its wall
-# time and its processor time (user + system), in seconds, to the files wall.NAME and cpu.NAME.
+# warm PATH...: reads the files (of a folder: all its files) once. This machine's kernel takes pages
+# that have not been read for a while back from the page cache on its own; without this, the first
+# of two commands that take turns on the same input would pay for reading it in for both.
+warm() { find "$@" -type f -exec cat {} + >/dev/null; }
+
+# times NAME COMMAND...: runs COMMAND once with clean outputs, its input (the paths in $reads) in
+# the page cache and a quiet disk, and adds its wall time and its processor time (user + system),
+# in seconds, to the files wall.NAME and cpu.NAME.
 times() {
     local name=$1
     shift
     find . -maxdepth 1 \( -name 'out.bin' -o -name 'part.*' -o -name 'x*' \) -delete
+    # shellcheck disable=SC2086 # $reads is a list of paths without blanks
+    warm $reads
     sync
     /usr/bin/time -f '%e %U %S' -o took.txt "$@" >/dev/null
     local wall user system
@@ -123,13 +132,16 @@ large_input() {
     parts set_small >small.list
     parts set_large >large.list
     for _ in $(seq "$count"); do
+        reads=input.bin
         times cp cp input.bin out.bin
         times split_small "$cli" split input.bin part.zip "$part"
         times gnu_small split -b "$small_bytes" input.bin x
         times split_large "$cli" split input.bin part.zip "$large_blocks"
         times gnu_large split -b "$large_bytes" input.bin x
+        reads=set_small
         times join_small "$cli" join set_small/part.1 out.bin
         times cat_small sh -c 'xargs cat <small.list >out.bin'
+        reads=set_large
         times join_large "$cli" join set_large/part.1 out.bin
         times cat_large sh -c 'xargs cat <large.list >out.bin'
     done
@@ -158,8 +170,10 @@ tiny_input() {
     "$cli" split small.bin tiny/part.zip 1 >/dev/null
     parts tiny >tiny.list
     for _ in $(seq "$runs"); do
+        reads=small.bin
         times split_tiny "$cli" split small.bin part.zip 1
         times gnu_tiny split -a 6 -b 1024 small.bin x
+        reads=tiny
         times join_tiny "$cli" join tiny/part.1 out.bin
         times cat_tiny sh -c 'xargs cat <tiny.list >out.bin'
     done
@@ -196,10 +210,13 @@ windows_input() {
     "$wine" "$win_cli" split input.bin set_small/part.zip 1423 </dev/null >wine-output.txt
     "$wine" "$win_cli" split input.bin set_large/part.zip 102400 </dev/null >wine-output.txt
     for _ in $(seq "$runs"); do
+        reads=input.bin
         wine_times copy cmd /c copy /b input.bin out.bin
         wine_times split_small "$win_cli" split input.bin part.zip 1423
         wine_times split_large "$win_cli" split input.bin part.zip 102400
+        reads=set_small
         wine_times join_small "$win_cli" join set_small/part.1 out.bin
+        reads=set_large
         wine_times join_large "$win_cli" join set_large/part.1 out.bin
     done
     for set in set_small set_large; do

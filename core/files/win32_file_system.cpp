@@ -108,23 +108,33 @@ class Win32FileSystem final : public FileSystem {
 public:
     std::optional<FileInfo> inspect(const std::string& name) override {
         const auto wide = to_utf16(name);
-        WIN32_FILE_ATTRIBUTE_DATA attributes{};
-        if (!wide || wide->empty() || !::GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &attributes))
+        if (!wide || wide->empty())
             return std::nullopt;
-        FileInfo info{{},
-                      static_cast<std::int64_t>(join_halves(attributes.nFileSizeHigh, attributes.nFileSizeLow)),
-                      (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
-        // No data access, so no holder's sharing rule stands in the way; folders need backup semantics.
+        // One open without data access gives the size, the kind and the identity at once (each
+        // look-up of a name costs, under Wine most of all, and a join inspects every part). No data
+        // access, so no holder's sharing rule stands in the way; folders need backup semantics.
         const HANDLE handle = ::CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        BY_HANDLE_FILE_INFORMATION file{};
-        if (handle != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(handle, &file))
-            info.identity = {file.dwVolumeSerialNumber, join_halves(file.nFileIndexHigh, file.nFileIndexLow)};
-        else
-            info.identity = identity_by_name(*wide);
-        if (handle != INVALID_HANDLE_VALUE)
+        if (handle != INVALID_HANDLE_VALUE) {
+            BY_HANDLE_FILE_INFORMATION file{};
+            const bool read = ::GetFileInformationByHandle(handle, &file);
             ::CloseHandle(handle);
-        return info;
+            if (read)
+                return FileInfo{{file.dwVolumeSerialNumber, join_halves(file.nFileIndexHigh, file.nFileIndexLow)},
+                                static_cast<std::int64_t>(join_halves(file.nFileSizeHigh, file.nFileSizeLow)),
+                                (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+        } else if (const DWORD error = ::GetLastError();
+                   error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return std::nullopt;
+        }
+        // A file that cannot be opened even so (a paging file, say): its attributes, and its name
+        // for its identity.
+        WIN32_FILE_ATTRIBUTE_DATA attributes{};
+        if (!::GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &attributes))
+            return std::nullopt;
+        return FileInfo{identity_by_name(*wide),
+                        static_cast<std::int64_t>(join_halves(attributes.nFileSizeHigh, attributes.nFileSizeLow)),
+                        (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
     }
 
     std::unique_ptr<File> open_read(const std::string& name) override {
