@@ -154,6 +154,31 @@ TEST(NamesInOtherLetters, JoinOutputThatIsAPartIsRefused) {
     EXPECT_EQ(read_file(dir / "data.2"), "two");
 }
 
+// inspect: the size, the kind and the identity of a file, also while another program holds it
+// without sharing; nothing for a name that names no file.
+TEST(Inspect, GivesSizeKindAndIdentityAlsoOfAHeldFile) {
+    TempDir dir;
+    write_file(dir / "data.1", "12345");
+    FileSystem& files = native_file_system();
+    EXPECT_FALSE(files.inspect(dir / "data.2"));
+    EXPECT_FALSE(files.inspect(dir / "no folder/data.1"));
+    const auto folder = files.inspect(dir.path().u8string());
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->is_folder);
+    const auto file = files.inspect(dir / "data.1");
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->is_folder);
+    EXPECT_EQ(file->size, 5);
+    EXPECT_EQ(files.inspect(dir / "DATA.1")->identity, file->identity);
+    EXPECT_FALSE(folder->identity == file->identity);
+    Holder holder(dir / "data.1", GENERIC_READ, 0);
+    ASSERT_TRUE(holder.held());
+    const auto held = files.inspect(dir / "data.1");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->size, 5);
+    EXPECT_FALSE(held->is_folder);
+}
+
 TEST(NamesNotInUtf8, ReachNoFile) {
     TempDir dir;
     const std::string name = dir / "data" + "\xff" + ".1";
