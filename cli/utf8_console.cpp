@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <io.h>
 #endif
@@ -16,15 +14,8 @@ namespace vorlith {
 #ifdef _WIN32
 
 std::vector<std::string> utf8_arguments(int argc, char** argv) {
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (!wide)
-        return {argv, argv + argc};
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i)
-        arguments.push_back(to_utf8(wide[i]));
-    ::LocalFree(wide);
-    return arguments;
+    std::vector<std::string> arguments = command_line_utf8();
+    return arguments.empty() ? std::vector<std::string>(argv, argv + argc) : arguments;
 }
 
 bool use_utf8_console() {

@@ -1,17 +1,28 @@
+#include "core/files/win32_text.h"
 #include "forms/file_to_open.h"
 #include "forms/start_up_order.h"
 #include "win32/application_settings.h"
-#include "win32/command_line.h"
 #include "win32/error_box.h"
 #include "win32/start_up.h"
 #include "win32/window_text.h"
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The exit code of arguments that are not understood, as command-line programs have it.
 constexpr int kUsageError = 2;
+
+// The arguments after the program's own name.
+std::vector<std::string> arguments_after_name() {
+    std::vector<std::string> arguments = vorlith::command_line_utf8();
+    if (!arguments.empty())
+        arguments.erase(arguments.begin());
+    return arguments;
+}
 
 } // namespace
 
@@ -20,7 +31,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_state) {
     int exit_code = 1;
     // A main window that cannot be made is an error like any other: the error box tells it.
     win32::guarded([&] {
-        const StartArguments start = read_start_arguments(win32::command_line_arguments());
+        const StartArguments start = read_start_arguments(arguments_after_name());
         if (!start.error.empty()) {
             // A windowed program has no console: the refusal and the usage go to the error box.
             win32::set_application_title(win32::shown_text(kApplicationTitle));

@@ -68,12 +68,19 @@ RandomAccessFile::~RandomAccessFile() {
 }
 
 // ReadFile and WriteFile take 32-bit lengths and the position in an OVERLAPPED.
+namespace {
+OVERLAPPED at_position(std::uint64_t position) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    return at;
+}
+} // namespace
+
 std::size_t RandomAccessFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset + done);
-        at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        OVERLAPPED at = at_position(offset + done);
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
         DWORD got = 0;
         if (!::ReadFile(handle_of(handle_), buffer + done, want, &got, &at)) {
@@ -92,9 +99,7 @@ std::size_t RandomAccessFile::read_at(std::uint64_t offset, char* buffer, std::s
 void RandomAccessFile::write_at(std::uint64_t offset, const char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset + done);
-        at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        OVERLAPPED at = at_position(offset + done);
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(handle_of(handle_), data + done, want, &written, &at))

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include <memory>
+
 namespace vorlith {
 
 std::optional<std::wstring> to_utf16(const std::string& utf8) {
@@ -45,6 +49,23 @@ std::string system_message(unsigned long error) {
     if (message.empty())
         return "error " + std::to_string(error);
     return to_utf8(message);
+}
+
+namespace {
+
+struct LocalRelease {
+    void operator()(LPWSTR* memory) const { ::LocalFree(memory); }
+};
+
+} // namespace
+
+std::vector<std::string> command_line_utf8() {
+    int count = 0;
+    const std::unique_ptr<LPWSTR, LocalRelease> split(::CommandLineToArgvW(::GetCommandLineW(), &count));
+    std::vector<std::string> arguments;
+    for (int index = 0; split && index < count; ++index)
+        arguments.push_back(to_utf8(split.get()[index]));
+    return arguments;
 }
 
 } // namespace vorlith
