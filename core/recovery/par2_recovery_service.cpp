@@ -41,6 +41,8 @@ public:
             ++ended_;
     }
     std::optional<RecoveryService::Written> write(const std::vector<std::string>&) override {
+        if (!failed_ && ended_ == planned_)
+            attempt([&] { builder_.check_files(); });
         if (failed_ || ended_ != planned_)
             return std::nullopt;
         remove_set_recovery(files_, set_name_, style_);

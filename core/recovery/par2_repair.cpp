@@ -1,10 +1,12 @@
 #include "core/recovery/par2_repair.h"
 
+#include "core/crc32.h"
 #include "core/files/random_access_file.h"
 #include "core/recovery/file_checksums.h"
 #include "core/recovery/recovery_band.h"
 #include "core/recovery/recovery_error.h"
 #include "core/recovery/recovery_solver.h"
+#include "core/recovery/worker_threads.h"
 
 #include <algorithm>
 #include <map>
@@ -15,6 +17,8 @@ namespace vorlith {
 namespace {
 
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+// Read at a time by a check: small enough that the CRC takes the bytes from the second-level cache.
+constexpr std::size_t kCheckPiece = std::size_t{256} << 10;
 constexpr std::size_t kSmallestBand = 64 * 1024;
 // The most factors the solution may hold (lost slices times known ones), to keep memory bounded.
 constexpr std::uint64_t kMostFactors = std::uint64_t{1} << 26;
@@ -49,6 +53,35 @@ private:
     std::vector<char> buffer_;
 };
 
+// Checks the file at `result.path` against its description, slice by slice, reading into `buffer`.
+void check_file(const Par2File& file, std::uint64_t slice_size, Par2FileCheck& result, std::vector<char>& buffer) {
+    result.good_slices.assign(file.slices.size(), false);
+    if (result.path.empty() || !file_exists(result.path))
+        return;
+    RandomAccessFile disk = RandomAccessFile::open_read(result.path);
+    const std::uint64_t actual = disk.size();
+    bool all_good = actual == file.size;
+    for (std::size_t s = 0; s < file.slices.size(); ++s) {
+        const std::uint64_t start = s * slice_size;
+        const std::uint64_t length = std::min(slice_size, file.size - std::min(file.size, start));
+        std::uint32_t crc = 0;
+        std::uint64_t at = start;
+        while (at < start + length) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), start + length - at));
+            const std::size_t got = disk.read_at(at, buffer.data(), want);
+            crc = crc32_update(crc, buffer.data(), got);
+            at += got;
+            if (got < want)
+                break;
+        }
+        result.good_slices[s] =
+            at == start + length && crc32_with_zeros(crc, slice_size - length) == file.slices[s].crc;
+        all_good = all_good && result.good_slices[s];
+    }
+    result.state = all_good ? Par2FileState::Complete : Par2FileState::Damaged;
+}
+
 } // namespace
 
 std::size_t Par2Check::damaged_files() const {
@@ -59,35 +92,18 @@ std::size_t Par2Check::damaged_files() const {
 Par2Check check_par2_set(const Par2Set& set, const Par2Locator& locate) {
     Par2Check check;
     check.recovery_slices = static_cast<std::uint32_t>(set.recovery.size());
-    std::vector<char> buffer(kReadPiece);
-    for (const Par2File& file : set.description.files) {
-        Par2FileCheck result;
-        result.path = locate(file);
-        result.good_slices.assign(file.slices.size(), false);
-        if (!result.path.empty() && file_exists(result.path)) {
-            RandomAccessFile disk = RandomAccessFile::open_read(result.path);
-            const std::uint64_t actual = disk.size();
-            const std::uint64_t compared = std::min(actual, file.size);
-            FileChecksums checksums(file.name, set.description.slice_size);
-            for (std::uint64_t at = 0; at < compared;) {
-                const std::size_t want =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), compared - at));
-                const std::size_t got = disk.read_at(at, buffer.data(), want);
-                if (got == 0)
-                    break;
-                checksums.update(buffer.data(), got);
-                at += got;
-            }
-            const Par2File found = checksums.finish();
-            for (std::size_t s = 0; s < found.slices.size() && s < file.slices.size(); ++s)
-                result.good_slices[s] = found.slices[s].md5 == file.slices[s].md5;
-            result.state =
-                actual == file.size && found.md5 == file.md5 ? Par2FileState::Complete : Par2FileState::Damaged;
-        }
+    const auto& files = set.description.files;
+    for (const Par2File& file : files) {
+        check.files.emplace_back();
+        check.files.back().path = locate(file);
+    }
+    std::vector<std::vector<char>> buffers(worker_count(files.size()), std::vector<char>(kCheckPiece));
+    for_each_in_parallel(files.size(), [&](std::size_t f, std::size_t worker) {
+        check_file(files[f], set.description.slice_size, check.files[f], buffers[worker]);
+    });
+    for (const Par2FileCheck& result : check.files)
         check.lost_slices +=
             static_cast<std::uint32_t>(std::count(result.good_slices.begin(), result.good_slices.end(), false));
-        check.files.push_back(std::move(result));
-    }
     return check;
 }
 

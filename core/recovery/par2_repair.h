@@ -32,8 +32,11 @@ struct Par2Check {
     std::size_t damaged_files() const;
 };
 
-// check_par2_set: reads every file of the set where the locator puts it and checks each slice
-// against its MD5. A file with no place is missing. RecoveryError when a file cannot be read.
+// check_par2_set: reads every file of the set where the locator puts it (the locator is asked for
+// each file in the description's order) and checks each slice against its CRC-32, several files at
+// once. A file is complete when its length and every slice match, the check that the set's manifest
+// makes of its parts; the MD5s decide every file that a repair rebuilds. A file with no place is
+// missing. RecoveryError when a file cannot be read.
 Par2Check check_par2_set(const Par2Set& set, const Par2Locator& locate);
 
 // Decides whether a rebuilt file (its index in the set's description, and the temporary name

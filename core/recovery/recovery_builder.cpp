@@ -21,7 +21,7 @@ std::uint64_t recovery_slice_size(const std::vector<std::uint64_t>& sizes) {
 }
 
 RecoveryBuilder::RecoveryBuilder(std::vector<RecoveryInput> inputs, RecoveryShape shape)
-    : inputs_(std::move(inputs)), shape_(shape), checked_(inputs_.size()) {
+    : inputs_(std::move(inputs)), shape_(shape), checksums_(shape.slice_size, inputs_.size()) {
     if (shape_.slice_size == 0 || shape_.slice_size % 4 != 0)
         throw std::invalid_argument("the slice size is not a multiple of 4");
     if (shape_.recovery_count == 0 || shape_.recovery_count > kPar2MaxRecoverySlices)
@@ -50,13 +50,13 @@ RecoveryBuilder::RecoveryBuilder(std::vector<RecoveryInput> inputs, RecoveryShap
 
 void RecoveryBuilder::begin_file(std::size_t input) {
     current_ = input;
-    checksums_.emplace(inputs_[input].name, shape_.slice_size);
+    checksums_.begin_file(input, inputs_[input].name);
     position_ = 0;
     odd_byte_.reset();
 }
 
 void RecoveryBuilder::update(const char* data, std::size_t size) {
-    checksums_->update(data, size);
+    checksums_.update(data, size);
     if (!band_ || size == 0)
         return;
     if (odd_byte_) {
@@ -96,21 +96,27 @@ void RecoveryBuilder::end_file() {
         add_even(pair, 2);
     }
     factors_.clear();
-    Par2File file = checksums_->finish();
-    checksums_.reset();
-    if (file.size != inputs_[current_].size || file.md5_16k != inputs_[current_].md5_16k)
-        throw RecoveryError(inputs_[current_].path + " changed while its recovery data was made.");
-    checked_[current_] = std::move(file);
+    checksums_.end_file();
+}
+
+void RecoveryBuilder::check_files() {
+    if (!checked_.empty())
+        return;
+    const auto results = checksums_.results();
+    std::vector<Par2File> files;
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        if (!results[i])
+            throw std::logic_error("recovery data written before every file was given");
+        if (results[i]->size != inputs_[i].size || results[i]->md5_16k != inputs_[i].md5_16k)
+            throw RecoveryError(inputs_[i].path + " changed while its recovery data was made.");
+        files.push_back(*results[i]);
+    }
+    checked_ = std::move(files);
 }
 
 std::vector<std::string> RecoveryBuilder::write(const std::string& index_name) {
-    std::vector<Par2File> files;
-    for (std::size_t i = 0; i < inputs_.size(); ++i) {
-        if (!checked_[i])
-            throw std::logic_error("recovery data written before every file was given");
-        files.push_back(*checked_[i]);
-    }
-    const Par2Description description = par2_describe(shape_.slice_size, std::move(files));
+    check_files();
+    const Par2Description description = par2_describe(shape_.slice_size, checked_);
     Par2Writer writer(index_name, description, shape_.recovery_count);
     if (band_) {
         std::vector<const char*> rows;

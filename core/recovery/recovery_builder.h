@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/recovery/file_checksums.h"
+#include "core/recovery/checksum_pipeline.h"
 #include "core/recovery/md5.h"
 #include "core/recovery/par2_format.h"
 #include "core/recovery/recovery_band.h"
@@ -48,6 +48,9 @@ public:
     void begin_file(std::size_t input);
     void update(const char* data, std::size_t size);
     void end_file();
+    // check_files: waits for the checksums of every file given, and checks that each file had the
+    // length and beginning it was planned with. RecoveryError when one had not.
+    void check_files();
     // write: the index file `index_name` and its volumes; the names written, the index first.
     std::vector<std::string> write(const std::string& index_name);
 
@@ -60,11 +63,11 @@ private:
     std::vector<std::uint32_t> exponents_;
     std::vector<std::uint32_t> first_slice_; // per input: the number of its first input slice
     std::vector<Gf16> constants_;
-    std::vector<std::optional<Par2File>> checked_;
+    ChecksumPipeline checksums_;
+    std::vector<Par2File> checked_; // when every file's checksums are in
     std::unique_ptr<RecoveryBand> band_;
     // The file being given.
     std::size_t current_ = 0;
-    std::optional<FileChecksums> checksums_;
     std::uint64_t position_ = 0;
     std::optional<char> odd_byte_;
     std::vector<Gf16> factors_;
