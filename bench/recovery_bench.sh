@@ -84,10 +84,13 @@ row "md5sum input" md5sum
 row "par2 create -s$slice -c$recovery (over the parts)" par2_create
 row "vorlith-cli repair (2 parts lost)" repair
 row "par2 repair (2 parts lost)" par2_repair
-extra=$(echo "$(median cpu split_recovery) - $(median cpu split)" | bc)
-printf '\nProcessor time of the recovery data alone: %s s; par2 create takes %s x as long.\n' "$extra" \
-    "$(ratio "$(median cpu par2_create)" "$extra")"
-printf 'Repair: par2 repair takes %s x the processor time of vorlith-cli repair.\n' \
+# The recovery data alone: what the split with it takes beyond the split without it.
+extra() { echo "$(median "$1" split_recovery) - $(median "$1" split)" | bc; }
+printf '\nThe recovery data alone: %s s of wall time, %s s of processor time; par2 create takes %s x and %s x as long.\n' \
+    "$(extra wall)" "$(extra cpu)" "$(ratio "$(median wall par2_create)" "$(extra wall)")" \
+    "$(ratio "$(median cpu par2_create)" "$(extra cpu)")"
+printf 'Repair: par2 repair takes %s x the wall time and %s x the processor time of vorlith-cli repair.\n' \
+    "$(ratio "$(median wall par2_repair)" "$(median wall repair)")" \
     "$(ratio "$(median cpu par2_repair)" "$(median cpu repair)")"
 
 rm -rf set ref out input.bin
