@@ -3,7 +3,6 @@
 #include "core/checked.h"
 #include "core/crc32.h"
 #include "core/failures.h"
-#include "core/guard.h"
 #include "core/guard_texts.h"
 #include "core/names.h"
 
@@ -19,37 +18,13 @@ namespace {
 constexpr std::size_t kWaitBelow = std::size_t{64} << 10;
 // Progress is reported after each MiB moved (and at the end of each copy), not after each buffer.
 constexpr std::size_t kProgressStep = std::size_t{1} << 20;
-// Once a copy has moved this much, it writes each MiB on the writer's thread while it reads the
-// next: the two system calls' copies then run side by side. Shorter copies (the parts of a set on
-// diskettes, say) read and write in turn, where handing buffers between threads would cost more
-// than it gains.
-constexpr std::int64_t kWriteBehindFrom = std::int64_t{8} << 20;
-constexpr std::size_t kBehindBufferSize = std::size_t{1} << 20;
 
 } // namespace
 
 BlockCopier::BlockCopier(ProcedureWindow& window, std::int64_t bytes_expected)
-    : window_(window), buffer_(new char[kBehindBufferSize]), written_(new char[kBehindBufferSize]),
-      bytes_expected_(bytes_expected) {}
+    : window_(window), buffer_(kBufferSize), bytes_expected_(bytes_expected) {}
 
 CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name, std::int32_t block_limit) {
-    // Whatever way the copy ends, no write runs on once it has: the files are the caller's again.
-    struct Settled {
-        BackgroundWriter& writer;
-        ~Settled() {
-            if (writer.busy())
-                writer.wait();
-        }
-    } settled{writer_};
-    behind_ = false;
-    capacity_ = std::max(kBufferSize, pending_);
-    CopyResult result = copy_blocks(from, to, shown_name, block_limit);
-    if (!settle(result.end != CopyEnd::Abandoned))
-        result.end = CopyEnd::Abandoned;
-    return result;
-}
-
-CopyResult BlockCopier::copy_blocks(File& from, File& to, const std::string& shown_name, std::int32_t block_limit) {
     const std::int64_t byte_limit = block_limit > 0 ? std::int64_t{block_limit} * kBlockSize : 0;
     CopyResult result;
     for (;;) {
@@ -62,10 +37,6 @@ CopyResult BlockCopier::copy_blocks(File& from, File& to, const std::string& sho
             return {result.bytes, CopyEnd::Abandoned, result.crc};
         const auto count = static_cast<std::int64_t>(*moved);
         result.bytes = checked_add(result.bytes, count);
-        if (!behind_ && result.bytes >= kWriteBehindFrom) {
-            behind_ = true;
-            capacity_ = kBehindBufferSize;
-        }
         bytes_done_ = checked_add(bytes_done_, count);
         if (count > 0 && !window_.progress(Progress{shown_name, bytes_done_, bytes_expected_})) {
             flush();
@@ -90,8 +61,8 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
         pending_to_ = &to;
         // A read stops short only at the end of the source, so every block but the last is whole;
         // a retried read goes on where the failed one stopped.
-        char* const into = buffer_.get() + pending_;
-        const std::size_t chunk = std::min({capacity_ - pending_, wanted - moved, kBufferSize});
+        char* const into = buffer_.data() + pending_;
+        const std::size_t chunk = std::min(buffer_.size() - pending_, wanted - moved);
         std::size_t got = 0;
         bool source_ended = false;
         const bool read_ok = guarded<EFilerError>(window_, kReadTexts, [&] {
@@ -107,7 +78,7 @@ std::optional<std::size_t> BlockCopier::move(File& from, File& to, std::size_t w
         if (watcher_ && got > 0)
             watcher_(into, got);
         pending_ += got;
-        if (pending_ == capacity_ && !(behind_ ? write_behind() : flush()))
+        if (pending_ == buffer_.size() && !flush())
             return std::nullopt;
         moved += got;
         if (source_ended)
@@ -125,45 +96,10 @@ bool BlockCopier::write_all(File& to, std::string_view bytes) {
     });
 }
 
-bool BlockCopier::write_behind() {
-    if (!settle())
-        return false;
-    buffer_.swap(written_);
-    writing_to_ = pending_to_;
-    writing_size_ = pending_;
-    writer_.start(*writing_to_, written_.get(), writing_size_);
-    pending_ = 0;
-    return true;
-}
-
-bool BlockCopier::settle(bool ask) {
-    if (!writer_.busy())
-        return true;
-    const BackgroundWriter::Result done = writer_.wait();
-    if (!done.failure)
-        return true;
-    bool retry = false;
-    if (ask) {
-        try {
-            std::rethrow_exception(done.failure);
-        } catch (const std::exception& failure) {
-            retry = ask_about_failure<EFilerError>(window_, kWriteTexts, failure) == RetryChoice::Retry;
-        }
-    }
-    // Retry goes on from where the failed write stopped, so no byte is written twice. A write given
-    // up abandons the run, and what the buffer holds is dropped with it, as flush() drops it.
-    if (retry && write_all(*writing_to_, std::string_view(written_.get() + done.written, writing_size_ - done.written)))
-        return true;
-    pending_ = 0;
-    return false;
-}
-
 bool BlockCopier::flush() {
-    if (!settle())
-        return false;
     if (pending_ == 0)
         return true;
-    const bool written = write_all(*pending_to_, std::string_view(buffer_.get(), pending_));
+    const bool written = write_all(*pending_to_, std::string_view(buffer_.data(), pending_));
     pending_ = 0;
     return written;
 }

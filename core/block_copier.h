@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/background_writer.h"
 #include "core/files/file_system.h"
 #include "core/procedure_window.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +31,6 @@ struct CopyResult {
 // the buffer, taken into the CRC and written from it while it is still in the processor's cache.
 // Bytes read into the buffer are written when it is full, when another file is written, or at
 // flush() or close_written(), so that many small parts joined cost one write per buffer, not one each.
-// A long copy writes each full MiB on a thread of its own while it reads the next into a second
-// buffer; a failed write is asked about at the next write or at the copy's end, and no write runs
-// on once copy() has returned.
 class BlockCopier {
 public:
     // Small enough to stay in a core's own cache from the read through the CRC to the write, large
@@ -74,25 +69,12 @@ public:
     bool write_all(File& to, std::string_view bytes);
 
 private:
-    CopyResult copy_blocks(File& from, File& to, const std::string& shown_name, std::int32_t block_limit);
     // move: moves up to `wanted` bytes, fewer only when `from` ends, adding them to `crc`;
     // nothing when abandoned.
     std::optional<std::size_t> move(File& from, File& to, std::size_t wanted, std::uint32_t& crc);
-    // write_behind: hands the full buffer to the writer and goes on in the other one. False when
-    // abandoned.
-    bool write_behind();
-    // settle: waits for the writer; a failed write is asked about when `ask` (else given up) and,
-    // on Retry, finished here. False when abandoned.
-    bool settle(bool ask = true);
 
     ProcedureWindow& window_;
-    std::unique_ptr<char[]> buffer_;     // being filled
-    std::size_t capacity_ = kBufferSize; // of buffer_, for the current copy
-    bool behind_ = false;                // the current copy writes behind
-    BackgroundWriter writer_;
-    std::unique_ptr<char[]> written_; // when the writer is busy: the bytes it writes ...
-    std::size_t writing_size_ = 0;    // ... their number ...
-    File* writing_to_ = nullptr;      // ... and their file
+    std::vector<char> buffer_;
     std::int64_t bytes_expected_;
     std::int64_t bytes_done_ = 0;
     std::size_t pending_ = 0;    // bytes at the start of the buffer not yet written ...

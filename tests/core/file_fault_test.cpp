@@ -20,7 +20,6 @@ struct FaultCase {
     FileOp op;
     int nth;
     const char* prompt;
-    bool large = false; // parts of 10 MiB, long enough that each MiB is written while the next is read
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -30,20 +29,19 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 class FileFaultTest : public ::testing::TestWithParam<FaultCase> {
 protected:
     TempDir dir;
-    const std::string input = pattern_bytes(GetParam().large ? (25 << 20) : 5000);
-    const char* const blocks = GetParam().large ? "10240" : "2"; // three parts either way
+    const std::string input = pattern_bytes(5000);
     FailingFileSystem files{native_file_system()};
 
     void SetUp() override {
         write_file(dir / "input.bin", input);
         if (GetParam().run == Run::Join) {
             RecordingWindow quiet;
-            ASSERT_EQ(run_split(quiet, {dir / "input.bin", dir / "data.zip", blocks}), Outcome::Finished);
+            ASSERT_EQ(run_split(quiet, {dir / "input.bin", dir / "data.zip", "2"}), Outcome::Finished);
         }
     }
     Outcome run(RecordingWindow& window) {
         if (GetParam().run == Run::Split)
-            return run_split(window, {dir / "input.bin", dir / "data.zip", blocks}, files);
+            return run_split(window, {dir / "input.bin", dir / "data.zip", "2"}, files);
         return run_join(window, {dir / "data.1", dir / "joined.bin"}, files);
     }
     std::string output() const {
@@ -103,15 +101,6 @@ const FaultCase kOpenCreateReadWrite[] = {
     {"join_create", Run::Join, FileOp::Create, 1, "File Create Error"},
     {"join_read", Run::Join, FileOp::Read, 3, "File Read Error"},
     {"join_write", Run::Join, FileOp::Write, 1, "File Write Error"},
-    // A copy writes its first 8 MiB in 32 writes of 256 KiB, then each MiB on the writer's thread
-    // while it reads the next: the 33rd write is the first written so, the 34th the last of part 1,
-    // found failed only at the copy's end; the 36th read is made while a write runs.
-    {"split_large_read", Run::Split, FileOp::Read, 36, "File Read Error", true},
-    {"split_large_write", Run::Split, FileOp::Write, 33, "File Write Error", true},
-    {"split_large_last_write", Run::Split, FileOp::Write, 34, "File Write Error", true},
-    {"join_large_read", Run::Join, FileOp::Read, 36, "File Read Error", true},
-    {"join_large_write", Run::Join, FileOp::Write, 33, "File Write Error", true},
-    {"join_large_last_write", Run::Join, FileOp::Write, 34, "File Write Error", true},
 };
 const FaultCase kClose[] = {
     {"split_close", Run::Split, FileOp::Close, 2, "File Write Error"},
