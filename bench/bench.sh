@@ -159,9 +159,6 @@ large_input() {
     row "\`vorlith-cli join\`, $(count_parts "$(wc -l <large.list)")" join_large "\`cat\`" cat_large "$target_tool"
     echo "split, $mib MiB input, $part blocks a part|$(peak_kib "$cli" split input.bin part.zip "$part")" >>memory.txt
     echo "join, $mib MiB input, $(wc -l <small.list) parts|$(peak_kib "$cli" join set_small/part.1 out.bin)" >>memory.txt
-    # Parts this large are written behind on a second buffer.
-    echo "split, $mib MiB input, $large_blocks blocks a part|$(peak_kib "$cli" split input.bin part.zip "$large_blocks")" >>memory.txt
-    echo "join, $mib MiB input, $(wc -l <large.list) parts|$(peak_kib "$cli" join set_large/part.1 out.bin)" >>memory.txt
     rm -rf set_small set_large input.bin out.bin part.* x*
 }
 

@@ -31,6 +31,9 @@ bool lock_exclusively(int fd) {
     return rc == 0;
 }
 
+// Files read from at least this long are announced as read in sequence.
+constexpr std::int64_t kReadAheadFrom = std::int64_t{1} << 20;
+
 class PosixFile final : public File {
 public:
     PosixFile(int fd, std::string name, bool flush_to_device)
@@ -134,11 +137,13 @@ public:
             throw EFOpenError(reason("Cannot open file", name, EISDIR));
         if (!lock_exclusively(file->fd()))
             throw EFOpenError(reason("Cannot open file", name, errno));
-        // No POSIX_FADV_SEQUENTIAL: the system's own read-ahead serves a file read from start to
-        // end, and with the advice this kernel made every write of a 4 GiB split or join two to
-        // five times slower while the input sat in its page cache.
-        if (S_ISREG(st.st_mode))
+        if (S_ISREG(st.st_mode)) {
             file->set_regular_size(st.st_size);
+            // Read once from start to end, so the system may read further ahead; a small file is
+            // read at once and spared the call.
+            if (st.st_size >= kReadAheadFrom)
+                ::posix_fadvise(file->fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        }
         return file;
     }
 
