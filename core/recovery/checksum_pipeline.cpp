@@ -1,7 +1,5 @@
 #include "core/recovery/checksum_pipeline.h"
 
-#include "core/recovery/worker_threads.h"
-
 #include <system_error>
 
 namespace vorlith {
@@ -51,7 +49,7 @@ void ChecksumPipeline::update(const char* data, std::size_t size) {
     Task task{Task::Kind::Bytes, current_file_, {}, {}};
     {
         std::unique_lock<std::mutex> guard(lock_);
-        task_done_.wait(guard, [&] { return waiting_bytes_ < kMostWaitingBytes || failure_; });
+        task_done_.wait(guard, [&] { return waiting_bytes_ < kMostWaitingBytes || failure_.any(); });
         if (!spare_buffers_.empty()) {
             task.bytes = std::move(spare_buffers_.back());
             spare_buffers_.pop_back();
@@ -69,8 +67,7 @@ void ChecksumPipeline::end_file() {
 std::vector<std::optional<Par2File>> ChecksumPipeline::results() {
     std::unique_lock<std::mutex> guard(lock_);
     task_done_.wait(guard, [&] { return waiting_tasks_ == 0; });
-    if (failure_)
-        std::rethrow_exception(failure_);
+    failure_.rethrow_if_any();
     return results_;
 }
 
@@ -102,9 +99,7 @@ void ChecksumPipeline::run(Worker& worker) {
         try {
             work(task, checksums);
         } catch (...) {
-            const std::lock_guard<std::mutex> guard(lock_);
-            if (!failure_)
-                failure_ = std::current_exception();
+            failure_.keep();
         }
         done(task);
     }

@@ -2,11 +2,11 @@
 
 #include "core/recovery/file_checksums.h"
 #include "core/recovery/par2_format.h"
+#include "core/recovery/worker_threads.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,7 +65,7 @@ private:
     std::size_t waiting_tasks_ = 0; // given and not yet done
     std::size_t waiting_bytes_ = 0;
     std::vector<std::vector<char>> spare_buffers_;
-    std::exception_ptr failure_;
+    FirstFailure failure_;
     bool stopping_ = false;
 };
 

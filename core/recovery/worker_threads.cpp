@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -19,20 +17,32 @@ std::size_t worker_count(std::size_t items) {
     return std::max<std::size_t>(1, std::min({processors, kMostWorkers, items}));
 }
 
+void FirstFailure::keep() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (!failure_)
+        failure_ = std::current_exception();
+}
+
+bool FirstFailure::any() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return failure_ != nullptr;
+}
+
+void FirstFailure::rethrow_if_any() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (failure_)
+        std::rethrow_exception(failure_);
+}
+
 void for_each_in_parallel(std::size_t items, const std::function<void(std::size_t item, std::size_t worker)>& work) {
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr first_failure;
-    std::mutex failure_lock;
+    FirstFailure failure;
     const auto run = [&](std::size_t worker) {
-        for (std::size_t item; !failed && (item = next++) < items;) {
+        for (std::size_t item; !failure.any() && (item = next++) < items;) {
             try {
                 work(item, worker);
             } catch (...) {
-                const std::lock_guard<std::mutex> lock(failure_lock);
-                if (!first_failure)
-                    first_failure = std::current_exception();
-                failed = true;
+                failure.keep();
             }
         }
     };
@@ -48,8 +58,7 @@ void for_each_in_parallel(std::size_t items, const std::function<void(std::size_
     run(0);
     for (std::thread& thread : threads)
         thread.join();
-    if (first_failure)
-        std::rethrow_exception(first_failure);
+    failure.rethrow_if_any();
 }
 
 } // namespace vorlith

@@ -1,9 +1,26 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <mutex>
 
 namespace vorlith {
+
+// FirstFailure: the first exception that any of several threads raised, kept so that the thread
+// that waits for them raises it again.
+class FirstFailure {
+public:
+    // keep: in a catch block, keeps the exception being handled unless one is kept already.
+    void keep();
+    bool any() const;
+    // rethrow_if_any: raises the kept exception again, when there is one.
+    void rethrow_if_any() const;
+
+private:
+    mutable std::mutex lock_;
+    std::exception_ptr failure_;
+};
 
 // worker_count: how many threads share work of `items` independent items: one per processor, at
 // most four (the MD5s that dominate this work stop gaining there on the machines we know), never
