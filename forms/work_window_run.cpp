@@ -2,15 +2,40 @@
 
 namespace vorlith {
 
-WorkWindowRun::WorkWindowRun(WorkWindowView& window, std::string prompt_suffix, std::chrono::milliseconds show_after)
-    : window_(window), prompt_suffix_(std::move(prompt_suffix)), watch_(window, show_after) {}
+namespace {
+
+// How often a run's status lines reach the window: a few times a second.
+constexpr std::chrono::milliseconds kLogBatches(250);
+
+} // namespace
+
+WorkWindowRun::WorkWindowRun(WorkWindowView& window, std::string prompt_suffix, std::chrono::milliseconds show_after,
+                             std::function<BatchedStatusLog::Clock::time_point()> now)
+    : window_(window), prompt_suffix_(std::move(prompt_suffix)), log_(window, kLogBatches, now),
+      watch_(window, show_after, now) {}
+
+WorkWindowRun::~WorkWindowRun() {
+    try {
+        log_.hand_over();
+    } catch (...) {
+        // Nothing may leave a destructor; a status log that cannot take more text (no memory
+        // left) keeps what it has.
+    }
+}
+
+bool WorkWindowRun::progress(const Progress& where) {
+    log_.hand_over_if_due();
+    return watch_.progress(where);
+}
 
 void WorkWindowRun::notice(const std::string& text) {
+    log_.hand_over();
     window_.notice(text);
     watch_.after_question();
 }
 
 RetryChoice WorkWindowRun::failure_prompt(const std::string& failure_text) {
+    log_.hand_over();
     const RetryChoice answer = window_.failure_prompt(failure_text + prompt_suffix_);
     watch_.after_question();
     return answer;
