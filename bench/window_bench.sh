@@ -15,7 +15,7 @@
 # AT-SPI bus in the session (the window then reports every change of its status box there), when
 # Xvfb, dbus-run-session and at-spi2-core are installed. Under Wine, where every part file costs
 # several milliseconds in Wine itself, the Windows rows use WIN_SETS (default 10 MiB, 3,414 parts)
-# and WIN_RUNS runs (default 3).
+# and WIN_RUNS runs (default 3); WIN_SETS= (empty) leaves them out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build}")
@@ -24,7 +24,7 @@ win_build=$(realpath -m "${WIN_BUILD:-$here/../build-win}")
 runs=${RUNS:-5}
 sets=${SETS:-60 300}
 win_runs=${WIN_RUNS:-3}
-win_sets=${WIN_SETS:-10}
+win_sets=${WIN_SETS-10}
 blocks=3
 target=1.30
 wine=${VORLITH_WINE:-/usr/lib/wine/wine64}
@@ -82,7 +82,7 @@ time_window() {
     local name=$1
     shift
     fresh
-    "$@" </dev/null >>"wall.$name" 2>window-errors.txt || { cat window-errors.txt >&2; exit 1; }
+    "$@" </dev/null 2>window-errors.txt | tr -d '\r' >>"wall.$name" || { cat window-errors.txt >&2; exit 1; }
 }
 
 row() { # row TEXT WINDOW CLI
@@ -150,7 +150,7 @@ else
     echo "(No rows at an X display with AT-SPI: Xvfb, dbus-run-session or at-spi2-core is missing.)"
 fi
 
-if [ -x "$wine" ] && [ -f "$win_cli" ] && [ -f "$win_driver" ]; then
+if [ -n "$win_sets" ] && [ -x "$wine" ] && [ -f "$win_cli" ] && [ -f "$win_driver" ]; then
     export WINEPREFIX=${WINEPREFIX:-$work/wine-prefix} WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
     [ -n "$display" ] || start_x_server
