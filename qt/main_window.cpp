@@ -55,6 +55,9 @@ MainWindow::MainWindow(HelpSystem& help) : ui(std::make_unique<Ui::MainWindow>()
     connect(ui->Quit1, &QAction::triggered, this, [this] { logic_.quit_program(); });
     connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
     installEventFilter(new EndOnClose(this));
+    // The layout's fourth label holds no text: hidden, it keeps its place in the layout without a
+    // screen reader stopping at an empty, nameless label.
+    ui->Label4->hide();
     // The layout stores the banner's colour as a style sheet, which no palette can override: it is
     // read once, and the palette carries it from then on.
     ui->Label1->ensurePolished();
