@@ -5,7 +5,6 @@
 #include <QAccessibleWidget>
 #include <QDesktopServices>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -55,8 +54,6 @@ QRect place_of(const QTextBrowser& browser, int start, int end) {
     place.moveTopLeft(browser.viewport()->mapToGlobal(place.topLeft()));
     return place;
 }
-
-class HelpDocumentAccessible;
 
 // A link of the document, as a screen reader has it.
 class HelpLinkAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
