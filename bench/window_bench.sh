@@ -14,8 +14,10 @@
 # headless (QT_QPA_PLATFORM=offscreen), and again at a virtual X display with a screen reader's
 # AT-SPI bus in the session (the window then reports every change of its status box there), when
 # Xvfb, dbus-run-session and at-spi2-core are installed. Under Wine, where every part file costs
-# several milliseconds in Wine itself, the Windows rows use WIN_SETS (default 10 MiB, 3,414 parts)
-# and WIN_RUNS runs (default 3); WIN_SETS= (empty) leaves them out.
+# a millisecond or more in Wine itself, the Windows rows use WIN_SETS (default 60 MiB, 20,481
+# parts; the 300 MiB set takes minutes a run there) and WIN_RUNS runs (default 3); WIN_SETS= (empty)
+# leaves them out. The command line's time under Wine is taken less Wine's start and end of a
+# program, which the window's time (from the click to its last line) does not hold.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build}")
@@ -24,7 +26,7 @@ win_build=$(realpath -m "${WIN_BUILD:-$here/../build-win}")
 runs=${RUNS:-5}
 sets=${SETS:-60 300}
 win_runs=${WIN_RUNS:-3}
-win_sets=${WIN_SETS-10}
+win_sets=${WIN_SETS-60}
 blocks=3
 target=1.30
 wine=${VORLITH_WINE:-/usr/lib/wine/wine64}
@@ -169,7 +171,13 @@ if [ -n "$win_sets" ] && [ -x "$wine" ] && [ -f "$win_cli" ] && [ -f "$win_drive
         for _ in $(seq "$win_runs"); do
             time_window window "$wine" "$win_driver" "$input" "$output" "$blocks" "$parts"
             time_cli cli "$wine" "$win_cli" split "$input" "$output" "$blocks"
+            # The start and end of a program under Wine, which the window's time does not hold.
+            time_cli start "$wine" "$win_cli" --version
+            paste wall.cli wall.start | tail -1 | awk '{ print $1 - $2 }' >>wall.split
         done
-        row "$mib MiB in $parts parts of $blocks KiB" window cli
+        row "$mib MiB in $parts parts of $blocks KiB" window split
     done
+    echo
+    echo "(The command line's times are those of its whole run less the start and end of \`vorlith-cli.exe --version\` under Wine \
+in the same turn, $(seconds start) s, which the window's time, from its click to its last line, does not hold.)"
 fi
