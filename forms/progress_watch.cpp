@@ -10,6 +10,10 @@ namespace vorlith {
 namespace {
 
 constexpr std::chrono::milliseconds kRefresh(250);
+// How often the window system gets the progress window served between transfers: often enough
+// for Cancel to answer at once, rarely enough that a run of many small parts does not pay for it
+// a part at a time (under Wine, each look costs a round trip to its server).
+constexpr std::chrono::milliseconds kServe(50);
 constexpr std::int64_t kBarSteps = 1000;
 
 } // namespace
@@ -50,8 +54,11 @@ bool ProgressWatch::progress(const Progress& where) {
         shown_->show_figures(progress_figures(where, (where.bytes_done - bytes_at_refresh_) * 1000 / ms));
         refreshed_at_ = now;
         bytes_at_refresh_ = where.bytes_done;
+    } else if (now - served_at_ < kServe) {
+        return !cancelled_;
     }
     shown_->serve();
+    served_at_ = now;
     return !cancelled_;
 }
 

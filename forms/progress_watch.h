@@ -18,7 +18,8 @@ ProgressFigures progress_figures(const Progress& where, std::int64_t bytes_per_s
 // window of the work window shows the part at work, a bar of the bytes done and the rate, new
 // figures at most every 250 ms. While nothing is shown, an answered notice or failure prompt
 // starts that time again, so that time spent waiting for the user does not bring the window up.
-// After every transfer the window system may serve the progress window, and nothing else. When the
+// After a transfer the window system may serve the progress window, and nothing else: with new
+// figures, and otherwise at most every 50 ms. When the
 // user gives the run up there, the next transfer abandons it, as Abort at a failure prompt would.
 // The progress window goes when this object goes.
 class ProgressWatch {
@@ -39,6 +40,7 @@ private:
     std::function<Clock::time_point()> now_;
     Clock::time_point running_since_; // the start, or the last answer while nothing is shown
     Clock::time_point refreshed_at_;  // when the progress window last got new figures
+    Clock::time_point served_at_;     // when the window system last served it
     std::int64_t bytes_at_refresh_ = 0;
     bool cancelled_ = false;
     std::unique_ptr<ProgressView> shown_;

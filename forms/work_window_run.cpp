@@ -4,20 +4,45 @@
 
 namespace vorlith {
 
-WorkWindowRun::WorkWindowRun(WorkWindowView& window, std::string prompt_suffix, std::chrono::milliseconds show_after)
-    : window_(window), prompt_suffix_(std::move(prompt_suffix)), watch_(window, show_after) {}
+namespace {
+
+// How often a run's status lines reach the window: a few times a second.
+constexpr std::chrono::milliseconds kLogBatches(250);
+
+} // namespace
+
+WorkWindowRun::WorkWindowRun(WorkWindowView& window, std::string prompt_suffix, std::chrono::milliseconds show_after,
+                             std::function<BatchedStatusLog::Clock::time_point()> now)
+    : window_(window), prompt_suffix_(std::move(prompt_suffix)), log_(window, kLogBatches, now),
+      watch_(window, show_after, now) {}
+
+WorkWindowRun::~WorkWindowRun() {
+    try {
+        log_.hand_over();
+    } catch (...) {
+        // Nothing may leave a destructor; a status log that cannot take more text (no memory
+        // left) keeps what it has.
+    }
+}
+
+bool WorkWindowRun::progress(const Progress& where) {
+    log_.hand_over_if_due();
+    return watch_.progress(where);
+}
 
 void WorkWindowRun::append_line(const std::string& line) {
     last_failure_.clear();
-    window_.append_line(line);
+    log_.append(line);
 }
 
 void WorkWindowRun::notice(const std::string& text) {
+    log_.hand_over();
     window_.notice(text);
     watch_.after_question();
 }
 
 RetryChoice WorkWindowRun::failure_prompt(const std::string& failure_text) {
+    log_.hand_over();
     std::string message = failure_text + prompt_suffix_;
     if (!reason_.empty())
         message += "\r" + reason_;
@@ -29,6 +54,7 @@ RetryChoice WorkWindowRun::failure_prompt(const std::string& failure_text) {
 }
 
 bool WorkWindowRun::question(const std::string& text) {
+    log_.hand_over();
     const bool yes = window_.question(text);
     watch_.after_question();
     return yes;
@@ -36,8 +62,9 @@ bool WorkWindowRun::question(const std::string& text) {
 
 void WorkWindowRun::end(Outcome outcome) {
     if (outcome == Outcome::Abandoned && !last_failure_.empty())
-        window_.append_line("Abandoned: " + error_box_text(last_failure_));
+        log_.append("Abandoned: " + error_box_text(last_failure_));
     last_failure_.clear();
+    log_.hand_over();
 }
 
 } // namespace vorlith

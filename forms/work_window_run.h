@@ -2,6 +2,7 @@
 
 #include "core/outcome.h"
 #include "core/procedure_window.h"
+#include "forms/batched_status_log.h"
 #include "forms/progress_watch.h"
 #include "forms/work_window_view.h"
 
@@ -14,19 +15,23 @@ namespace vorlith {
 // questions go to the window, the failure prompt shows the failure text followed by the window's
 // `prompt_suffix` and, on a line beneath, the system's reason (which names the file), and gives the
 // window's answer, and a progress watch keeps a long run from looking dead (see ProgressWatch;
-// `show_after` is its delay).
+// `show_after` is its delay). Status lines reach the window in batches (see BatchedStatusLog), all
+// of them before a notice, a prompt, a question or the run's end.
 class WorkWindowRun final : public ProcedureWindow {
 public:
     WorkWindowRun(WorkWindowView& window, std::string prompt_suffix,
-                  std::chrono::milliseconds show_after = std::chrono::seconds(1));
+                  std::chrono::milliseconds show_after = std::chrono::seconds(1),
+                  std::function<BatchedStatusLog::Clock::time_point()> now = BatchedStatusLog::Clock::now);
+    // The lines still waiting go to the window.
+    ~WorkWindowRun() override;
 
-    void clear_log() override { window_.clear_log(); }
+    void clear_log() override { log_.clear(); }
     void append_line(const std::string& line) override;
     void notice(const std::string& text) override;
     RetryChoice failure_prompt(const std::string& failure_text) override;
     void failure_reason(const std::string& reason) override { reason_ = reason; }
     bool question(const std::string& text) override;
-    bool progress(const Progress& where) override { return watch_.progress(where); }
+    bool progress(const Progress& where) override;
 
     // end: the run has ended with `outcome`. A run given up at a failure prompt writes no line after
     // it; its last line is then added here: "Abandoned: " and the reason shown with the prompt.
@@ -35,6 +40,7 @@ public:
 private:
     WorkWindowView& window_;
     std::string prompt_suffix_;
+    BatchedStatusLog log_;
     ProgressWatch watch_;
     std::string reason_;       // for the next prompt
     std::string last_failure_; // what the last prompt was about, until a line follows it

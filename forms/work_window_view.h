@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlith {
 
@@ -25,6 +26,12 @@ public:
     virtual void clear_log() = 0;
     // append_line: appends one line at the end of the status log.
     virtual void append_line(const std::string& line) = 0;
+    // append_lines: appends `lines` in their order at the end of the status log, as append_line
+    // would one by one; a window library that can do it in one go does.
+    virtual void append_lines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            append_line(line);
+    }
     // notice: the modal notice with one OK button; returns once it is dismissed. A carriage
     // return ("\r") in `text` starts a new line.
     virtual void notice(const std::string& text) = 0;

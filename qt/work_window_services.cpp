@@ -19,6 +19,15 @@ void WorkWindowServices::append_line(const std::string& line) {
     status_log_.appendPlainText(QString::fromStdString(line));
 }
 
+// One paragraph a line, appended in one go: one layout of the new lines and one scroll.
+void WorkWindowServices::append_lines(const std::vector<std::string>& lines) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines)
+        shown.append(QString::fromStdString(line));
+    status_log_.appendPlainText(shown.join(QLatin1Char('\n')));
+}
+
 void WorkWindowServices::notice(const std::string& text) {
     show_notice(QString::fromStdString(text));
 }

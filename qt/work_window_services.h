@@ -19,6 +19,7 @@ public:
 
     void clear_log() override;
     void append_line(const std::string& line) override;
+    void append_lines(const std::vector<std::string>& lines) override;
     void notice(const std::string& text) override;
     RetryChoice failure_prompt(const std::string& message) override;
     bool question(const std::string& text) override;

@@ -4,6 +4,7 @@
 #include "win32/application_settings.h"
 #include "win32/dialog_template.h"
 #include "win32/dpi.h"
+#include "win32/drawn_text.h"
 #include "win32/message_loop.h"
 #include "win32/modal_scope.h"
 #include "win32/owned_handle.h"
@@ -59,8 +60,8 @@ void lay_out(HWND dialog, Box& box) {
         throw std::runtime_error("Cannot make the font of a message box");
     const MeasuringContext screen(box.font.get());
 
-    RECT text{0, 0, screen_width() / 2, 0};
-    ::DrawTextW(screen.get(), box.text.c_str(), -1, &text, DT_CALCRECT | kTextFormat);
+    const SIZE drawn = drawn_text_size(screen.get(), box.text, screen_width() / 2, kTextFormat);
+    const RECT text{0, 0, drawn.cx, drawn.cy};
     int button_width = scaled(kButtonWidth, dpi);
     for (const DialogButton& button : box.buttons) {
         RECT caption{};

@@ -16,8 +16,15 @@ void WorkWindowServices::clear_log() {
 }
 
 void WorkWindowServices::append_line(const std::string& line) {
+    append_lines({line});
+}
+
+// The lines in one replacement of the empty selection at the end: the field lays out and scrolls once.
+void WorkWindowServices::append_lines(const std::vector<std::string>& lines) {
     const int end = ::GetWindowTextLengthW(status_log_);
-    const std::wstring added = (end > 0 ? L"\r\n" : L"") + shown_text(line);
+    std::wstring added;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        added += (end > 0 || i > 0 ? L"\r\n" : L"") + shown_text(lines[i]);
     ::SendMessageW(status_log_, EM_SETSEL, end, end);
     ::SendMessageW(status_log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
 }

@@ -7,7 +7,8 @@
 ; The user chooses an installation for all users (Program Files, the machine's Start menu and list
 ; of programs) or for the one user alone (that user's Programs folder, Start menu and list), on the first page
 ; or by /AllUsers or /CurrentUser on the command line; /S installs silently, /D=FOLDER (last on
-; the line) chooses the folder. The uninstaller is told the same choice by its command line.
+; the line) chooses the folder. The uninstaller is told the same choice by its command line, or,
+; without it, finds it from where it stands.
 ;
 ; With the windowed program, Explorer offers it too: "Split with Vorlith" in the menu of every file,
 ; "Join with Vorlith" in the menu of a set's manifest (.sfv) and of another tool's first part (.001)
@@ -80,6 +81,23 @@ FunctionEnd
 
 Function un.onInit
     !insertmacro MULTIUSER_UNINIT
+    ; Without /AllUsers or /CurrentUser (run by a double click, or from a list of programs that
+    ; leaves the switch off) the uninstaller takes the mode of the installation it belongs to: the
+    ; one whose entry in the list of programs names its folder. An installation of the other mode
+    ; stays as it is.
+    ${GetParameters} $R0
+    ${UnStrStr} $R1 $R0 "/AllUsers"
+    ${UnStrStr} $R2 $R0 "/CurrentUser"
+    ${If} $R1 == ""
+    ${AndIf} $R2 == ""
+        ReadRegStr $R3 HKCU "${UNINSTALL_KEY}" InstallLocation
+        ReadRegStr $R4 HKLM "${UNINSTALL_KEY}" InstallLocation
+        ${If} $R3 == $INSTDIR
+            Call un.MultiUser.InstallMode.CurrentUser
+        ${ElseIf} $R4 == $INSTDIR
+            Call un.MultiUser.InstallMode.AllUsers
+        ${EndIf}
+    ${EndIf}
 FunctionEnd
 
 ; EXPLORER_VERB KEY CAPTION OPTION: an entry of Explorer's menu that starts vorlith.exe with OPTION

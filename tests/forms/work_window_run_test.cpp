@@ -46,13 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  "File Create Error File access error. Try again?"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(WorkWindowRun, LinesAndNoticesGoToTheWindowAsTheyCome) {
+TEST(WorkWindowRun, LinesAndNoticesGoToTheWindowInTheirOrder) {
     RecordingWorkWindow window;
-    WorkWindowRun run(window, kSplitPromptSuffix);
-    run.clear_log();
-    run.append_line("first");
-    run.notice("Please insert destination diskette for file:\rA:\\data.1");
-    run.append_line("second");
+    {
+        WorkWindowRun run(window, kSplitPromptSuffix);
+        run.clear_log();
+        run.append_line("first");
+        run.notice("Please insert destination diskette for file:\rA:\\data.1");
+        run.append_line("second");
+    }
     EXPECT_EQ(window.events,
               (Events{"clear", "line: first", "notice: Please insert destination diskette for file:\rA:\\data.1",
                       "line: second"}));

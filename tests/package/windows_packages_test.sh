@@ -6,7 +6,8 @@
 # it away. The portable zip holds the same programs and guide. With the windowed vorlith.exe,
 # Explorer's menu has "Split with Vorlith" for every file and "Join with Vorlith" for a manifest, whose
 # commands open the right window with the file, and "Send to" has Vorlith; the uninstaller takes these
-# away too, and only these.
+# away too, and only these. Run by itself, without /AllUsers or /CurrentUser, the uninstaller finds
+# the mode of its own installation and takes away that one alone.
 #   windows_packages_test.sh WINE-RUN BUILD VERSION PROGRAMS [WINDOW-TEXTS]
 #     WINE-RUN: the Wine runner (with $WINEPREFIX); BUILD: the cross build folder; VERSION: the
 #     project's version, which names the packages; PROGRAMS: the build's Windows programs, one
@@ -186,6 +187,53 @@ done 3<<EOF
 CurrentUser|$(windows "$work")\\Vorlith|$(windows "$work")\\Vorlith|HKCU|HKLM|$user_menu
 AllUsers||C:\\Program Files\\Vorlith|HKLM|HKCU|$machine_menu
 EOF
+
+# installed_as MODE FOLDER: installs silently in MODE, in FOLDER (empty: the mode's own).
+installed_as() {
+    local arguments=(/S "/$1")
+    [ -n "$2" ] && arguments+=("/D=$2")
+    "$run" "$setup" "${arguments[@]}" >"$work/setup.log" 2>&1 || { cat "$work/setup.log"; return 1; }
+}
+# uninstalled_alone FOLDER HIVE: runs the uninstaller in FOLDER as a person does, by itself, without
+# /AllUsers or /CurrentUser (silently here), and awaits its work: the folder and HIVE's entry gone.
+uninstalled_alone() {
+    "$run" "$1\\uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; return 1; }
+    for _ in $(seq 150); do
+        [ -z "$(entry "$2" DisplayName)" ] && [ ! -e "$(unix "$1")" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+# installation HIVE FOLDER MENU: what an installation has where: its entry in the list of programs
+# (in HIVE), its files (in FOLDER), its Start-menu entries (in MENU) and Explorer's menu entries.
+installation() {
+    printf 'entry: %s\nfiles: %s\nStart menu: %s\nExplorer: %s|%s\n' "$(entry "$1" InstallLocation)" \
+        "$(ls "$(unix "$2")" 2>/dev/null | sort | tr '\n' ' ')" "$(ls "$3/Vorlith" 2>/dev/null | sort | tr '\n' ' ')" \
+        "$(default_value "$1\\$split_verb")" "$(default_value "$1\\$join_verb")"
+}
+nothing=$(printf 'entry: \nfiles: \nStart menu: \nExplorer: |')
+
+# The uninstaller run by itself, without the switch, while an installation of each mode is on the
+# machine: each finds its own mode and takes away what its installation added, and only that.
+user_folder="$(windows "$work")\\Vorlith"
+machine_folder='C:\Program Files\Vorlith'
+installed_as CurrentUser "$user_folder"
+check "both modes: per-user install" 0 $?
+installed_as AllUsers ""
+check "both modes: all-users install" 0 $?
+machine_installed=$(installation HKLM "$machine_folder" "$machine_menu")
+check "both modes: both listed" "$user_folder|$machine_folder" "$(entry HKCU InstallLocation)|$(entry HKLM InstallLocation)"
+uninstalled_alone "$user_folder" HKCU
+check "per-user, uninstalled without /CurrentUser: done" 0 $?
+check "per-user, uninstalled without /CurrentUser: nothing of it left" "$nothing" \
+    "$(installation HKCU "$user_folder" "$user_menu")"
+check "per-user, uninstalled without /CurrentUser: the all-users installation as it was" "$machine_installed" \
+    "$(installation HKLM "$machine_folder" "$machine_menu")"
+uninstalled_alone "$machine_folder" HKLM
+check "all-users, uninstalled without /AllUsers: done" 0 $?
+check "all-users, uninstalled without /AllUsers: nothing of it left" "$nothing" \
+    "$(installation HKLM "$machine_folder" "$machine_menu")"
+check "no Send to entry left" "" "$(ls "$send_to" 2>/dev/null | grep -i vorlith)"
 check "nothing of Vorlith left in the Windows folders" "" \
     "$(find "$drive_c/users" "$drive_c/ProgramData" "$drive_c/Program Files" -iname '*vorlith*' 2>/dev/null)"
 finish

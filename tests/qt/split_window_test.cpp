@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <functional>
@@ -244,6 +246,35 @@ private slots:
         QCOMPARE(testing::read_file(dir / "data.1"), bytes.substr(0, 3 * 1024));
         QCOMPARE(testing::read_file(dir / "data.2"), bytes.substr(3 * 1024));
         QVERIFY(!std::filesystem::exists(dir / "data.3"));
+    }
+
+    // A split into thousands of parts writes a line a part: the status box takes them a batch at a
+    // time, a few times a second, and ends with every line.
+    void manyPartsReachTheStatusBoxInAFewWrites() {
+        constexpr int kParts = 3000;
+        testing::write_file(dir / "many.bin", testing::pattern_bytes(kParts * 1024));
+        Shown w;
+        QVERIFY(w.active());
+        w.input()->setText(QString::fromStdString(dir / "many.bin"));
+        w.output()->setText(QString::fromStdString(dir / "many"));
+        w.control("How_many_blocks")->setText("1");
+        int writes = 0;
+        connect(w.control<QPlainTextEdit>("Status_memo")->document(), &QTextDocument::contentsChange, this,
+                [&writes](int, int, int added) { writes += added > 0 ? 1 : 0; });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(w.control<QPushButton>("Start"), Qt::LeftButton);
+        const auto seconds = static_cast<int>(clock.elapsed() / 1000);
+
+        const QStringList log = w.log();
+        QCOMPARE(log.size(), kParts + 4); // the last part is empty: the input ends on a part's end
+        QCOMPARE(log.first(), QStringLiteral("Copying 3000 K bytes..."));
+        const QString base = QString::fromStdString(dir / "many");
+        for (int part = 1; part <= kParts; ++part)
+            QCOMPARE(log[part], "File: " + base + "." + QString::number(part) + " written (1 K bytes written)");
+        QCOMPARE(log.last(), "Manifest: " + base + ".sfv written (" + QString::number(kParts + 1) + " parts).");
+        // Four batches a second, and the last one when the run ends.
+        QVERIFY2(writes <= 4 * seconds + 5, qPrintable(QStringLiteral("%1 writes in %2 s").arg(writes).arg(seconds)));
     }
 
     void failurePromptAnsweredWithRetryGoesOn() {

@@ -1,12 +1,16 @@
 // The notice, the failure prompt and the question: the program's own boxes.
+#include "forms/join_window_logic.h"
+#include "forms/split_window_logic.h"
 #include "tests/win32/window_driver.h"
 #include "win32/failure_prompt_box.h"
 #include "win32/notice_box.h"
 #include "win32/question_box.h"
 #include "win32/screen_placement.h"
+#include "win32/window_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -104,6 +108,67 @@ TEST_F(WithAWindow, ALongNoticeWrapsAtBlanksWithinHalfTheScreen) {
     EXPECT_GT(text.right - text.left, win32::screen_width() / 2 - 4 * line.right) << "as wide as it may be";
     EXPECT_GE(text.bottom - text.top, 2 * line.bottom) << "more than one line";
 }
+
+// How far the text of `control` (a static text) reaches past its client area, to the right and
+// downwards, when it is drawn as the control draws it but without being cut off at its edges: the
+// control's font, its client width to wrap at, black on a white canvas larger than the control.
+SIZE cut_off(HWND control) {
+    RECT client{};
+    ::GetClientRect(control, &client);
+    const std::wstring text = text_of(control);
+    const HDC screen = ::GetDC(control);
+    const HDC canvas = ::CreateCompatibleDC(screen);
+    const SIZE room{client.right * 2 + 64, client.bottom * 2 + 64};
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, room.cx, room.cy);
+    const HGDIOBJ old_bitmap = ::SelectObject(canvas, bitmap);
+    const HGDIOBJ old_font = ::SelectObject(canvas, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    const RECT all{0, 0, room.cx, room.cy};
+    ::FillRect(canvas, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetTextColor(canvas, RGB(0, 0, 0));
+    ::SetBkMode(canvas, TRANSPARENT);
+    RECT shown = client;
+    // A static text of the left kind draws so (SS_LEFT, SS_NOPREFIX, SS_EDITCONTROL).
+    ::DrawTextW(canvas, text.c_str(), -1, &shown,
+                DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL | DT_NOCLIP);
+    SIZE past{0, 0};
+    for (int y = 0; y < room.cy; ++y)
+        for (int x = 0; x < room.cx; ++x)
+            if (::GetPixel(canvas, x, y) != RGB(255, 255, 255)) {
+                past.cx = std::max<LONG>(past.cx, x + 1 - client.right);
+                past.cy = std::max<LONG>(past.cy, y + 1 - client.bottom);
+            }
+    ::SelectObject(canvas, old_font);
+    ::SelectObject(canvas, old_bitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(canvas);
+    ::ReleaseDC(control, screen);
+    return past;
+}
+
+class NoticeText : public WithAWindow, public ::testing::WithParamInterface<const char*> {};
+
+// Every notice shows its whole text: nothing is cut off at the right or at the bottom, whatever
+// the length of its lines (the drop notices are one line that just fits half the screen).
+TEST_P(NoticeText, IsNotCutOff) {
+    SIZE past{-1, -1};
+    when_shown(of_class(L"#32770"), [&](HWND box) {
+        past = cut_off(text_control(box));
+        press({VK_RETURN});
+    });
+    win32::show_notice(win32::shown_text(GetParam()));
+    EXPECT_LE(past.cx, 0) << "pixels cut off at the right";
+    EXPECT_LE(past.cy, 0) << "pixels cut off at the bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NoticeText,
+                         ::testing::Values(kSplitDropNotice, kJoinDropNotice,
+                                           "Error: you can't specify a blank extension.",
+                                           "Error: You need to enter a part 1 filename.\rHint, use the \"Browse\" "
+                                           "button.",
+                                           "Please insert destination diskette for file:\rA:\\backup\\data.12",
+                                           "A notice long enough to wrap at blanks: every word of it, from the "
+                                           "first to the last, is shown in the box, wrapped at half the width of "
+                                           "the screen, and none of its lines is cut off at the right edge."));
 
 struct PromptCase {
     const char* name;

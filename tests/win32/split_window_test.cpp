@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -266,6 +269,40 @@ TEST_F(SplitWindow, SplitsARealFileIntoItsParts) {
     });
     EXPECT_EQ(read_file(dir / "Ωmega.1") + read_file(dir / "Ωmega.2") + read_file(dir / "Ωmega.3"),
               pattern_bytes(3000000));
+}
+
+// A split into hundreds of parts writes a line a part: the status box takes them a batch at a time,
+// a few times a second, and ends with every line.
+TEST_F(SplitWindow, ManyPartsReachTheStatusBoxInAFewWrites) {
+    constexpr int kParts = 300;
+    write_file(dir / "many.bin", pattern_bytes(kParts * 1024));
+    int writes = 0;
+    const auto count_writes = [](HWND box, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR counter) {
+        if (message == EM_REPLACESEL)
+            ++*reinterpret_cast<int*>(counter);
+        return ::DefSubclassProc(box, message, w, l);
+    };
+    shown([&] {
+        ASSERT_TRUE(::SetWindowSubclass(at(SPLIT_Status_memo), count_writes, 1, reinterpret_cast<DWORD_PTR>(&writes)));
+        set_text(at(SPLIT_Input_filename), wide(dir / "many.bin"));
+        set_text(at(SPLIT_Output_filename), wide(dir / "many"));
+        set_text(at(SPLIT_How_many_blocks), L"1");
+        const auto start = std::chrono::steady_clock::now();
+        click(at(SPLIT_Start));
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        ::RemoveWindowSubclass(at(SPLIT_Status_memo), count_writes, 1);
+
+        const Lines shown_lines = log();
+        ASSERT_EQ(shown_lines.size(), static_cast<std::size_t>(kParts + 4)); // and an empty last part
+        EXPECT_EQ(shown_lines.front(), "Copying 300 K bytes...");
+        for (int part = 1; part <= kParts; ++part)
+            EXPECT_EQ(shown_lines[part],
+                      "File: " + dir / ("many." + std::to_string(part)) + " written (1 K bytes written)");
+        EXPECT_EQ(shown_lines.back(), "Manifest: " + dir / "many.sfv" + " written (301 parts).");
+        // Four batches a second, and the last one when the run ends.
+        EXPECT_LE(writes, 4 * seconds + 5) << writes << " writes in " << seconds << " s";
+    });
 }
 
 // A log of lines longer than the box, more of them than it shows at once: every wrapped line ends
