@@ -4,6 +4,7 @@
 #include "core/names.h"
 #include "core/recovery/par2_reader.h"
 #include "core/recovery/par2_repair.h"
+#include "core/set/recovery_names.h"
 #include "core/set/set_manifest.h"
 
 #include <cstdint>
@@ -16,17 +17,6 @@ namespace vorlith {
 // A set's recovery data as the split writes it and the join, the verify and the repair use it:
 // PAR 2.0 files beside the manifest, the index named like it ("data.par2" beside "data.sfv") and
 // the volumes "data.volFIRST+COUNT.par2", covering the part files as the set's input files.
-
-// recovery_index_name: the index file of the set that `set_name` (any part's name, or the split's
-// output name) names.
-std::string recovery_index_name(const std::string& set_name, PathStyle style = kNativePathStyle);
-
-// is_recovery_volume_name: true when the file name `candidate` (without folder) is the name of a
-// volume beside the index file named `index_file_name`: its stem, ".vol", digits, "+", digits and
-// ".par2", as the reference client names them (any number of leading zeros; "vol" and "par2" in
-// either case, and on Windows the stem too). "data.volume2.par2" is the index of another set.
-bool is_recovery_volume_name(const std::string& candidate, const std::string& index_file_name,
-                             PathStyle style = kNativePathStyle);
 
 // recovery_file_names: the set's recovery files in its folder, the index first when it is there,
 // then the volumes by name; empty when it has none.

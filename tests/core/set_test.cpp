@@ -165,14 +165,19 @@ TEST_F(SetTest, LeftoverThatChangedSinceIsLeftAsItIs) {
 }
 
 // A split of one of the set's own files into that set would write over it while reading it and
-// remove the rest as left over: it is refused before anything is written, and the set still joins.
-TEST_F(SetTest, SplitOfThePartOrManifestOfItsOwnSetIsRefusedAndTheSetKept) {
-    for (const std::string& own : {part(3), dir / "data.sfv"}) {
+// remove the rest (its recovery files too) as left over: it is refused before anything is written,
+// and the set still joins.
+TEST_F(SetTest, SplitOfAFileOfItsOwnSetIsRefusedAndTheSetKept) {
+    write_file(dir / "data.par2", "index");
+    write_file(dir / "data.vol0+1.par2", "volume");
+    for (const std::string& own : {part(3), dir / "data.sfv", dir / "data.par2", dir / "data.vol0+1.par2"}) {
         window = RecordingWindow();
         EXPECT_EQ(run_split(window, {own, dir / "data.zip", "0"}), Outcome::Stopped) << own;
         EXPECT_EQ(window.lines, Lines{"Error: Input file belongs to the set that this split would write."}) << own;
         EXPECT_TRUE(window.prompts.empty()) << own;
     }
+    EXPECT_EQ(read_file(dir / "data.par2"), "index");
+    EXPECT_EQ(read_file(dir / "data.vol0+1.par2"), "volume");
     window = RecordingWindow();
     EXPECT_EQ(join(), Outcome::Finished);
     EXPECT_EQ(read_file(dir / "out.bin"), input);

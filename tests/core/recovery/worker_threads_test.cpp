@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace vorlith::testing {
@@ -24,19 +26,23 @@ TEST(WorkerThreads, EveryItemOnceOnAWorkerOfItsOwnRange) {
     }
 }
 
+// The other items take a while each, so that the time a thrown exception takes to reach the pool
+// (long under some systems' unwinding) covers few of them, while doing them all would take seconds.
 TEST(WorkerThreads, AFailureIsRaisedAgainAndStopsTheRest) {
+    constexpr std::size_t kItems = 100000;
     std::atomic<std::size_t> done{0};
     try {
-        for_each_in_parallel(100000, [&](std::size_t item, std::size_t) {
+        for_each_in_parallel(kItems, [&](std::size_t item, std::size_t) {
             if (item == 10)
                 throw std::runtime_error("item 10 failed");
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
             ++done;
         });
         FAIL() << "the failure was not raised again";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "item 10 failed");
     }
-    EXPECT_LT(done, 99999u);
+    EXPECT_LT(done, kItems / 2);
 }
 
 } // namespace
