@@ -1,10 +1,12 @@
 #include "forms/batched_status_log.h"
 
+#include <algorithm>
+
 namespace vorlith {
 
 BatchedStatusLog::BatchedStatusLog(WorkWindowView& window, std::chrono::milliseconds interval,
                                    std::function<Clock::time_point()> now)
-    : window_(window), interval_(interval), now_(std::move(now)), handed_over_at_(now_()) {}
+    : window_(window), interval_(interval), now_(std::move(now)), handed_over_at_(now_()), wait_(interval) {}
 
 void BatchedStatusLog::clear() {
     waiting_.clear();
@@ -17,7 +19,7 @@ void BatchedStatusLog::append(const std::string& line) {
 }
 
 void BatchedStatusLog::hand_over_if_due() {
-    if (!waiting_.empty() && now_() - handed_over_at_ >= interval_)
+    if (!waiting_.empty() && now_() - handed_over_at_ >= wait_)
         hand_over();
 }
 
@@ -28,7 +30,10 @@ void BatchedStatusLog::hand_over() {
     // Taken out first: should the window fail, the lines are not handed over a second time.
     const std::vector<std::string> lines = std::move(waiting_);
     waiting_.clear();
+    const Clock::time_point started = handed_over_at_;
     window_.append_lines(lines);
+    handed_over_at_ = now_();
+    wait_ = std::max<Clock::duration>(interval_, 9 * (handed_over_at_ - started));
 }
 
 } // namespace vorlith

@@ -15,7 +15,10 @@ namespace vorlith {
 // take many times as long as the copying. So the lines are gathered and handed to the window
 // together, at most every `interval`; the text in the end is the same, line for line. Anything
 // that lets the user look (a notice, a failure prompt, the end of the run) takes the waiting lines
-// first, so none is missing when it matters.
+// first, so none is missing when it matters. A text box whose every addition costs more as its text
+// grows (the Windows edit control lays the whole text out again) would still make the run's time grow
+// as the square of its lines: so the next hand-over waits at least nine times as long as the last one
+// took, and the status log costs at most about a tenth of the run.
 class BatchedStatusLog {
 public:
     using Clock = std::chrono::steady_clock;
@@ -25,8 +28,8 @@ public:
 
     // clear: the waiting lines go, and the window's status log is emptied at once.
     void clear();
-    // append: `line` waits for the next hand-over, which happens now when `interval` has passed
-    // since the last one.
+    // append: `line` waits for the next hand-over, which happens now when `interval` (or nine times
+    // what the last hand-over took, when longer) has passed since the last one.
     void append(const std::string& line);
     // hand_over_if_due: the waiting lines go to the window when `interval` has passed since the
     // last hand-over, so that a long quiet stretch of a run (a large part) shows the lines before it.
@@ -39,6 +42,7 @@ private:
     std::chrono::milliseconds interval_;
     std::function<Clock::time_point()> now_;
     Clock::time_point handed_over_at_;
+    Clock::duration wait_{};
     std::vector<std::string> waiting_;
 };
 

@@ -65,6 +65,39 @@ TEST(BatchedStatusLog, HandsTheLinesOverTogetherAtMostEveryInterval) {
     EXPECT_EQ(window.lines, (Events{"a", "b", "c", "d"}));
 }
 
+// A window whose hand-overs take time (an edit control that lays out its whole text again) gets
+// them less often: nine times what the last one took, and again every interval once they are cheap.
+TEST(BatchedStatusLog, ASlowHandOverMakesTheNextWaitNineTimesItsLength) {
+    TestClock clock;
+    class SlowWindow final : public RecordingWorkWindow {
+    public:
+        explicit SlowWindow(TestClock& clock) : clock_(clock) {}
+        std::chrono::milliseconds cost{};
+        void append_lines(const std::vector<std::string>& batch) override {
+            clock_.now += cost;
+            RecordingWorkWindow::append_lines(batch);
+        }
+
+    private:
+        TestClock& clock_;
+    } window(clock);
+    BatchedStatusLog log(window, 250ms, clock.function());
+
+    window.cost = 100ms;
+    clock.now += 250ms;
+    log.append("a"); // handed over; took 100 ms
+    window.cost = 0ms;
+    clock.now += 899ms;
+    log.append("b");
+    EXPECT_EQ(window.lines, Events{"a"});
+    clock.now += 1ms;
+    log.hand_over_if_due();
+    EXPECT_EQ(window.lines, (Events{"a", "b"}));
+    clock.now += 250ms;
+    log.append("c");
+    EXPECT_EQ(window.lines, (Events{"a", "b", "c"}));
+}
+
 TEST(BatchedStatusLog, ClearDropsTheWaitingLinesAndEmptiesTheLogAtOnce) {
     BatchRecordingWindow window;
     TestClock clock;
