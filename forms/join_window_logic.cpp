@@ -62,9 +62,9 @@ void JoinWindowLogic::suggest_output_name() {
 }
 
 void JoinWindowLogic::start_join() {
-    WorkWindowRun run(window_, kJoinPromptSuffix);
-    run_join(run, {fields_.text(JoinField::Part1filename), fields_.text(JoinField::output_filename)},
-             native_file_system(), kNativePathStyle, recovery_);
+    WorkWindowRun run(window_, kJoinPromptSuffix, join_run_names(fields_.text(JoinField::output_filename)));
+    run.end(run_join(run, {fields_.text(JoinField::Part1filename), fields_.text(JoinField::output_filename)},
+                     native_file_system(), kNativePathStyle, recovery_));
 }
 
 void JoinWindowLogic::close_window() {

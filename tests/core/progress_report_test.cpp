@@ -1,0 +1,114 @@
+// What the split, the join and the check of a set tell their window of their progress: the bytes
+// and the parts expected in all, known before the first byte moves, and the part at work.
+#include "core/join_procedure.h"
+#include "core/split_procedure.h"
+#include "core/verify_procedure.h"
+
+#include "recording_window.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+namespace vorlith::testing {
+namespace {
+
+// One report as a test compares it: the part's name, its number and the counts expected.
+using Report = std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t>;
+
+class ProgressReports : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordingWindow window;
+    std::vector<Report> reports; // each different one, in order
+    std::vector<std::int64_t> bytes_done;
+
+    void SetUp() override {
+        window.on_progress = [this](const Progress& where) {
+            const Report report{where.file_name, where.part_number, where.parts_expected, where.bytes_expected};
+            if (reports.empty() || reports.back() != report)
+                reports.push_back(report);
+            bytes_done.push_back(where.bytes_done);
+            return true;
+        };
+    }
+    std::string part(int number) const { return dir / ("data." + std::to_string(number)); }
+};
+
+struct SplitCase {
+    const char* name;
+    std::int64_t input_size;
+    const char* blocks;
+    std::int32_t parts_expected;
+    std::int32_t parts_reported; // an empty last part moves no byte, so it reports nothing
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SplitReports : public ProgressReports, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitReports, NameEachPartWithItsNumberAndThePartsTheSplitWillWrite) {
+    const SplitCase& c = GetParam();
+    write_file(dir / "input.bin", pattern_bytes(c.input_size));
+
+    ASSERT_EQ(run_split(window, {dir / "input.bin", dir / "data.zip", c.blocks}), Outcome::Finished);
+
+    std::vector<Report> expected;
+    for (std::int32_t number = 1; number <= c.parts_reported; ++number)
+        expected.emplace_back(part(number), number, c.parts_expected, c.input_size);
+    EXPECT_EQ(reports, expected);
+    // The count was right: the split wrote that many parts, and no more.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(part(c.parts_expected))));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(part(c.parts_expected + 1))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitReports,
+    ::testing::Values(SplitCase{"three_parts", 3000000, "1423", 3, 3},
+                      // A set whose size is a multiple of the part size ends with an empty part ...
+                      SplitCase{"an_empty_last_part", 2 << 20, "1024", 3, 2},
+                      // ... and so does one whose last part ends inside its last block.
+                      SplitCase{"a_short_last_block", (2 << 20) - 100, "1024", 3, 2},
+                      SplitCase{"one_part_for_a_count_of_zero", 3 << 20, "0", 1, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ProgressReports, AJoinKnowsItsTotalAndItsPartsFromTheManifestBeforeTheFirstByte) {
+    write_file(dir / "input.bin", pattern_bytes(3000000));
+    ASSERT_EQ(run_split(window, {dir / "input.bin", dir / "data.zip", "1423"}), Outcome::Finished);
+    reports.clear();
+    // A fourth file of the same name is no part of the set, and the manifest says so.
+    write_file(part(4), "stray");
+
+    ASSERT_EQ(run_join(window, {part(1), dir / "out.bin"}), Outcome::Finished);
+
+    EXPECT_EQ(reports,
+              (std::vector<Report>{{part(1), 1, 3, 3000000}, {part(2), 2, 3, 3000000}, {part(3), 3, 3, 3000000}}));
+}
+
+TEST_F(ProgressReports, AJoinWithoutAManifestCountsThePartsOnDisk) {
+    write_file(part(1), pattern_bytes(2 << 20));
+    write_file(part(2), pattern_bytes(1 << 20, 2));
+
+    ASSERT_EQ(run_join(window, {part(1), dir / "out.bin"}), Outcome::Finished);
+
+    EXPECT_EQ(reports, (std::vector<Report>{{part(1), 1, 2, 3 << 20}, {part(2), 2, 2, 3 << 20}}));
+    EXPECT_EQ(bytes_done.back(), 3 << 20);
+}
+
+TEST_F(ProgressReports, TheCheckOfASetCountsItsParts) {
+    write_file(dir / "input.bin", pattern_bytes(3 << 20));
+    ASSERT_EQ(run_split(window, {dir / "input.bin", dir / "data.zip", "2048"}), Outcome::Finished);
+    reports.clear();
+
+    ASSERT_EQ(run_verify(window, part(1)), Outcome::Finished);
+
+    EXPECT_EQ(reports, (std::vector<Report>{{part(1), 1, 2, 3 << 20}, {part(2), 2, 2, 3 << 20}}));
+}
+
+} // namespace
+} // namespace vorlith::testing
