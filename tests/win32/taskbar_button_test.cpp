@@ -173,7 +173,7 @@ protected:
 
 private:
     void command(int) override {}
-    void close_requested() override {}
+    void close_requested() override { form.end_modal(); }
 };
 
 TEST_F(WorkWindowTaskbar, ShowsTheProgressPausedForThePromptAndTheFailure) {
@@ -200,6 +200,27 @@ TEST_F(WorkWindowTaskbar, ShowsTheProgressPausedForThePromptAndTheFailure) {
     EXPECT_EQ(at_prompt, (Calls{"init", "state none", "state normal", "value 333", "state paused"}));
     EXPECT_EQ(shell.calls, (Calls{"init", "state none", "state normal", "value 333", "state paused", "state normal",
                                   "state error"}));
+}
+
+// The real program, with the system's taskbar list: once its split window has been told that its
+// button exists, a long split (1024 parts) shows on the button and clears it at the end. Under Wine
+// the calls reach Wine's own taskbar list, whose debug channel names them (wine_taskbar_test.sh
+// checks that); Wine's taskbar itself never tells a window that its button exists.
+TEST(RealProgram, SplitsWithTheSystemsTaskbarList) {
+    TempDir dir;
+    write_file(dir / "big.bin", pattern_bytes(1 << 20));
+    StartedProgram program(L"\"" + build_folder() + L"\\vorlith.exe\" --split \"" + wide(dir / "big.bin") + L"\"");
+    ASSERT_TRUE(program.started());
+    const HWND split = program.window_of_class(L"TForm1");
+    ASSERT_NE(split, nullptr);
+    button_created(split);
+    ::SendMessageW(::GetDlgItem(split, SPLIT_How_many_blocks), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1"));
+    // Posted: the split runs inside the click, which a sent message would wait for.
+    ::PostMessageW(::GetDlgItem(split, SPLIT_Start), BM_CLICK, 0, 0);
+    EXPECT_NE(program.window_of_class(L"#32770"), nullptr) << "the progress window";
+    const HWND status = ::GetDlgItem(split, SPLIT_Status_memo);
+    EXPECT_TRUE(serve_until([&] { return text_in(status).find(L"Manifest: ") != std::wstring::npos; },
+                            std::chrono::seconds(200)));
 }
 
 } // namespace
