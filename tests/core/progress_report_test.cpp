@@ -4,6 +4,7 @@
 #include "core/split_procedure.h"
 #include "core/verify_procedure.h"
 
+#include "drive_folders.h"
 #include "recording_window.h"
 #include "temp_dir.h"
 
@@ -98,6 +99,21 @@ TEST_F(ProgressReports, AJoinWithoutAManifestCountsThePartsOnDisk) {
 
     EXPECT_EQ(reports, (std::vector<Report>{{part(1), 1, 2, 3 << 20}, {part(2), 2, 2, 3 << 20}}));
     EXPECT_EQ(bytes_done.back(), 3 << 20);
+}
+
+// On removable media the parts come one diskette at a time, and the manifest with the last: what
+// one diskette holds is no total.
+TEST_F(ProgressReports, AJoinFromDiskettesWithoutTheManifestHasNoTotal) {
+    DriveFolders drives;
+    const std::string a = drives.on("A:");
+    if (!drives.missing().empty())
+        GTEST_SKIP() << drives.missing();
+    write_file(a + "data.1", pattern_bytes(2 << 20));
+    write_file(a + "data.2", pattern_bytes(1 << 20, 2));
+
+    ASSERT_EQ(run_join(window, {a + "data.1", "out.bin"}, native_file_system(), PathStyle::Windows), Outcome::Finished);
+
+    EXPECT_EQ(reports, (std::vector<Report>{{a + "data.1", 1, 0, 0}, {a + "data.2", 2, 0, 0}}));
 }
 
 TEST_F(ProgressReports, TheCheckOfASetCountsItsParts) {
