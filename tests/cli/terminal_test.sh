@@ -71,13 +71,13 @@ EOF
 }
 
 if ! $windows; then
-    # A join into a pipe that is read slowly (6 MiB in about 1.5 s): the line shows many times, and
+    # A join into a pipe that is read slowly (6 MiB in about 3 s): the line shows many times, and
     # goes before every status line.
     mkfifo "$dir/joined.bin"
     "$python" -c '
 import sys, time
 with open(sys.argv[1], "rb") as pipe:
-    while pipe.read(256 << 10):
+    while pipe.read(128 << 10):
         time.sleep(0.06)
 ' "$dir/joined.bin" &
     reader=$!
