@@ -1,4 +1,5 @@
 #include "cli/console_window.h"
+#include "flush_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,18 +51,6 @@ TEST(ConsoleWindow, NoticeShowsCarriageReturnsAsLineBreaksAndTakesOneLine) {
     console.window.append_line("File: x.1 written (1 K bytes written)");
     EXPECT_EQ(console.log.str(), "File: x.1 written (1 K bytes written)\n");
 }
-
-// A stream buffer that keeps what has been flushed apart from what it still holds.
-class FlushRecorder final : public std::stringbuf {
-public:
-    std::string flushed;
-
-protected:
-    int sync() override {
-        flushed = str();
-        return 0;
-    }
-};
 
 TEST(ConsoleWindow, StatusLinesAreFlushedOneByOneOnlyWhenAsked) {
     for (const bool each_line : {false, true}) {

@@ -2,6 +2,7 @@
 // moves: what it draws, when, and that it is gone before every other line.
 #include "cli/console_window.h"
 #include "cli/progress_line.h"
+#include "flush_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,18 +106,6 @@ TEST(ProgressLine, ClearsOnlyWhatShowsAndWhenItGoes) {
     d.line.reset();
     EXPECT_EQ(d.terminal.str(), "\r" + std::string(45, ' ') + "\r");
 }
-
-// A stream buffer that keeps what has been flushed apart from what it still holds.
-class FlushRecorder final : public std::stringbuf {
-public:
-    std::string flushed;
-
-protected:
-    int sync() override {
-        flushed = str();
-        return 0;
-    }
-};
 
 TEST(ProgressLine, WritesOutTheWaitingStatusLinesBeforeItDraws) {
     FlushRecorder held;

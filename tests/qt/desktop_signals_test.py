@@ -25,22 +25,11 @@ import tempfile
 import threading
 import time
 
-from accessibility_test import STEP_CAP, GaveUp, start_x_server, stop, wait_for
+import accessibility_test as shared
+from accessibility_test import STEP_CAP, GaveUp, check, start_x_server, stop, wait_for
 
 JOIN_TITLE = 'Please enter the required info the click "Join Files"'
 PART_SIZE = 16 << 20
-
-failures = []
-passes = 0
-
-
-def check(name, expected, actual):
-    global passes
-    if expected == actual:
-        passes += 1
-    else:
-        failures.append(name)
-        print(f"FAIL {name}\n  expected: {expected!r}\n  actual:   {actual!r}", flush=True)
 
 
 def make_set(folder, sizes):
@@ -222,7 +211,7 @@ def run(program, folder):
               join_once(desktop, alone, output, away, True))
         check("no session bus: the program goes on", None, alone.poll())
     except Exception as error:  # a step that could not go on: the rest is not checked
-        failures.append(str(error))
+        shared.failures.append(str(error))
         print(f"FAIL {type(error).__name__}: {error}", flush=True)
     finally:
         for started in [*programs, service, monitor, server]:
@@ -233,8 +222,8 @@ def run(program, folder):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         run(os.path.abspath(sys.argv[1]), folder)
-    print(f"{passes} passed, {len(failures)} failed")
-    return 1 if failures or passes == 0 else 0
+    print(f"{shared.passes} passed, {len(shared.failures)} failed")
+    return 1 if shared.failures or shared.passes == 0 else 0
 
 
 if __name__ == "__main__":
