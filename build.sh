@@ -12,6 +12,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xauth time bc)
 # An SFV checker, with which the command-line tests check a set's manifest as a user would.
 packages+=(cksfv)
+# A second checksum tool that writes and checks SFV files: the bench times it beside cksfv as what a
+# user would run instead of a checked split or join.
+packages+=(rhash)
 # The accessibility test: a D-Bus session of its own, the AT-SPI buses and registry that screen
 # readers use, and the Python bindings through which it reads the windows as a screen reader does.
 packages+=(dbus-daemon at-spi2-core python3-pyatspi)
@@ -29,6 +32,9 @@ packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 fonts
 # (xdotool finds the installed program's window; dpkg-repack keeps a vorlith package installed
 # before the test); NSIS for the Windows installer.
 packages+=(librsvg2-bin dpkg-dev file lintian desktop-file-utils shared-mime-info appstream xdotool dpkg-repack nsis)
+# The desktop entry's test asks the system's type database, through gio, what type a file manager
+# gives the files of other tools' sets.
+packages+=(libglib2.0-bin)
 
 install_missing() {
     local missing=()

@@ -10,13 +10,19 @@ namespace vorlith {
 
 namespace {
 
-// The answer a typed line gives: a word or its first letter, in any capitals, blanks around it
-// ignored; an empty line cancels, as Enter does at the windows' prompt. Nothing for anything else.
-std::optional<RetryChoice> answer_of(std::string line) {
+// A typed line as an answer: without blanks around it, in small letters.
+std::string answer_text(std::string line) {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
     line.erase(line.begin(), std::find_if_not(line.begin(), line.end(), blank));
     line.erase(std::find_if_not(line.rbegin(), line.rend(), blank).base(), line.end());
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    return line;
+}
+
+// The answer a typed line gives: a word or its first letter, in any capitals, blanks around it
+// ignored; an empty line cancels, as Enter does at the windows' prompt. Nothing for anything else.
+std::optional<RetryChoice> answer_of(const std::string& typed) {
+    const std::string line = answer_text(typed);
     if (line == "r" || line == "retry")
         return RetryChoice::Retry;
     if (line == "a" || line == "abort")
@@ -69,6 +75,29 @@ RetryChoice ConsoleWindow::failure_prompt(const std::string& failure_text) {
             if (progress_line_)
                 progress_line_->after_question();
             return *answer;
+        }
+    }
+}
+
+bool ConsoleWindow::question(const std::string& text) {
+    if (questions_answered_ == Questions::AnsweredYes)
+        return true;
+    before_question();
+    log_ << std::flush;
+    std::string shown = text;
+    std::replace(shown.begin(), shown.end(), '\r', '\n');
+    questions_ << shown << '\n';
+    if (questions_answered_ == Questions::AnsweredNo) {
+        questions_ << "[Y]es, [N]o? no: the standard input is no terminal (--force answers yes)\n" << std::flush;
+        return false;
+    }
+    for (;;) {
+        questions_ << "[Y]es, [N]o? " << std::flush;
+        const std::string line = answer_text(read_answer());
+        if (line == "y" || line == "yes" || line.empty() || line == "n" || line == "no") {
+            if (progress_line_)
+                progress_line_->after_question();
+            return line == "y" || line == "yes";
         }
     }
 }

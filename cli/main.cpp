@@ -4,6 +4,7 @@
 #include "cli/part_size.h"
 #include "cli/standard_output_files.h"
 #include "cli/terminal.h"
+#include "cli/terminal_input.h"
 #include "cli/utf8_console.h"
 #include "core/error_text.h"
 #include "core/files/file_system.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
                           "       vorlith-cli --parts N [--] split INPUT OUTPUT\n"
                           "       vorlith-cli [--] split --recovery K INPUT OUTPUT [SIZE]\n"
-                          "       vorlith-cli [--] join PART1 OUTPUT\n"
+                          "       vorlith-cli [--] join [--force] PART1 OUTPUT\n"
                           "       vorlith-cli [--] verify PART\n"
                           "       vorlith-cli [--] repair PART\n"
                           "       vorlith-cli --help | --version\n"
@@ -46,9 +47,15 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
                           "       that rebuilds any K lost or damaged parts; K% rebuilds that share of the parts.\n"
                           "join   writes the parts of the set that PART1 names, from part 1 on, into OUTPUT,\n"
                           "       checking them against the set's manifest when there is one;\n"
+                          "       another program's set (NAME.001 ..., xaa ..., NAME.rclone_chunk.001 ...)\n"
+                          "       is joined by its own names and checked by its own check files (NAME.crc,\n"
+                          "       SFV files, md5sum ... sha512sum lists, PAR 2.0 files);\n"
                           "       OUTPUT - writes them to standard output, and the status lines to standard error.\n"
-                          "verify checks the parts of the set that PART names against its manifest, writing\n"
-                          "       nothing; exit status 0 only when the set is whole.\n"
+                          "       An OUTPUT that is an existing file is replaced only when the answer to the\n"
+                          "       question on a terminal is yes, or with --force; with no terminal the join\n"
+                          "       keeps the file and ends with exit status 1.\n"
+                          "verify checks the parts of the set that PART names against its manifest (or another\n"
+                          "       program's check files), writing nothing; exit status 0 only when the set is whole.\n"
                           "repair rebuilds the missing or damaged parts of the set that PART names from its\n"
                           "       recovery data (PAR 2.0 files beside the manifest), in place.\n"
                           "\n"
@@ -60,7 +67,7 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
                           "goes away before each status line, notice and prompt, and at the end.\n"
                           "--progress   shows the progress line also when standard error is no terminal.\n"
                           "--quiet, -q  writes only the status lines that begin with \"Error: \" or\n"
-                          "             \"Warning: \", the notices and the failure prompts, and no progress\n"
+                          "             \"Warning: \", the notices, prompts and questions, and no progress\n"
                           "             line unless --progress asks for it; the exit status tells the rest.\n"
                           "Options may stand anywhere before --; arguments after -- are names, even when\n"
                           "they begin with a dash.\n"
@@ -74,6 +81,7 @@ struct Invocation {
     bool version = false;
     bool quiet = false;                  // --quiet: only errors, warnings, notices and prompts
     bool progress = false;               // --progress: the progress line also where standard error is no terminal
+    bool force = false;                  // --force: replace an existing output without a question
     std::optional<std::string> parts;    // --parts N, as given
     std::vector<std::string> operands;   // the command and its arguments
     std::string wrong;                   // empty when the usage is right
@@ -146,6 +154,8 @@ std::string wrong_operands(const Invocation& invocation) {
         return "--parts is for split only";
     if (invocation.recovery && command != "split")
         return "--recovery is for split only";
+    if (invocation.force && command != "join")
+        return "--force is for join only";
     if (invocation.recovery && parse_recovery(*invocation.recovery).amount == 0)
         return "--recovery takes a number of parts from 1 to 32768, or a percentage from 1% to 100%";
     if (command == "split" && invocation.parts && given != 2)
@@ -184,6 +194,8 @@ Invocation parse(const std::vector<std::string>& args) {
             invocation.quiet = true;
         else if (arg == "--progress")
             invocation.progress = true;
+        else if (arg == "--force")
+            invocation.force = true;
         else if (read_value_option(args, i, invocation))
             continue;
         else if (invocation.wrong.empty())
@@ -259,6 +271,10 @@ int run(const Invocation& invocation, bool flush_each_line) {
     vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, to_standard_output ? std::cerr : std::cout,
                                   std::cerr, flush_each_line);
     show_as_asked(window, invocation, to_standard_output ? std::cerr : std::cout);
+    using Questions = vorlith::ConsoleWindow::Questions;
+    window.answer_questions(invocation.force                        ? Questions::AnsweredYes
+                            : vorlith::standard_input_is_terminal() ? Questions::Asked
+                                                                    : Questions::AnsweredNo);
     vorlith::StandardOutputFiles files;
     return exit_status(
         vorlith::run_join(window, {operands[1], operands[2]}, files, vorlith::kNativePathStyle, &recovery));

@@ -12,8 +12,11 @@ inline constexpr char kStandardOutputName[] = "-";
 class StandardOutputFiles final : public FileSystem {
 public:
     std::optional<FileInfo> inspect(const std::string& name) override;
+    std::optional<FileInfo> inspect_kind_and_size(const std::string& name) override;
     std::unique_ptr<File> open_read(const std::string& name) override;
     std::unique_ptr<File> create(const std::string& name, bool flush_to_device) override;
+    std::unique_ptr<File> create_part(const std::string& name, bool flush_to_device) override;
+    std::unique_ptr<File> create_new(const std::string& name, bool flush_to_device) override;
     void replace(const std::string& from, const std::string& to) override;
     // remove: the standard output is no file to remove: EFilerError for "-".
     void remove(const std::string& name) override;

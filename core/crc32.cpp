@@ -12,14 +12,47 @@ std::uint32_t crc32_portable(std::uint32_t crc, const char* data, std::size_t si
     return static_cast<std::uint32_t>(::crc32_z(crc, reinterpret_cast<const Bytef*>(data), size));
 }
 
+namespace {
+
+// The CRC's polynomial, bit-reversed: bit 31 stands for x^0, as in the CRC register.
+constexpr std::uint32_t kReversedPolynomial = 0xEDB88320;
+
+// a · b modulo the polynomial, both in the register's bit order.
+std::uint32_t multiply_modulo(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t product = 0;
+    for (std::uint32_t bit = 0x80000000; bit != 0; bit >>= 1) {
+        if (a & bit)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ kReversedPolynomial : b >> 1;
+    }
+    return product;
+}
+
+// x^(8 · bytes) modulo the polynomial: what carrying a register over `bytes` zero bytes multiplies
+// it by, found by squaring, in 64 steps at most whatever the count.
+std::uint32_t zero_bytes_factor(std::uint64_t bytes) {
+    std::uint32_t factor = 0x80000000; // x^0
+    std::uint32_t power = 0x00800000;  // x^8: one byte
+    for (; bytes != 0; bytes >>= 1) {
+        if (bytes & 1)
+            factor = multiply_modulo(factor, power);
+        power = multiply_modulo(power, power);
+    }
+    return factor;
+}
+
+} // namespace
+
 std::uint32_t crc32_combine(std::uint32_t first, std::uint32_t second, std::int64_t second_size) {
-    // zlib takes the length as a long, which has 32 bits on Windows. Combining is linear: the first
-    // CRC is carried over the second piece's length, in steps that fit, and the second added.
-    constexpr std::int64_t kStep = std::int64_t{1} << 30;
-    uLong carried = first;
-    for (; second_size > kStep; second_size -= kStep)
-        carried = ::crc32_combine(carried, 0, static_cast<z_off_t>(kStep));
-    return static_cast<std::uint32_t>(::crc32_combine(carried, second, static_cast<z_off_t>(second_size)));
+    // Combining is linear: the first CRC is carried over the second piece's length, and the
+    // second added (the inverted start and end of both cancel out).
+    const auto length = static_cast<std::uint64_t>(second_size > 0 ? second_size : 0);
+    return multiply_modulo(zero_bytes_factor(length), first) ^ second;
+}
+
+std::uint32_t crc32_extend_with_zeros(std::uint32_t crc, std::uint64_t count) {
+    // The CRC of `count` zeros, combined: the register, inverted back, carried over them.
+    return multiply_modulo(zero_bytes_factor(count), crc ^ 0xFFFFFFFF) ^ 0xFFFFFFFF;
 }
 
 #if defined(__x86_64__)

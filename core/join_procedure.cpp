@@ -4,7 +4,11 @@
 #include "core/checked.h"
 #include "core/crc32.h"
 #include "core/failures.h"
+#include "core/foreign/foreign_join.h"
+#include "core/foreign/set_choice.h"
 #include "core/guard_texts.h"
+#include "core/output_name.h"
+#include "core/replace_question.h"
 #include "core/set/manifest_file.h"
 #include "core/set/set_check.h"
 
@@ -44,6 +48,16 @@ struct SetSurvey {
     std::vector<std::string> problems; // with a manifest: a line for each part missing or of the wrong size
 };
 
+// is_output: true when the part `name`, as `part` describes it, is the output file. Only a file of the
+// output's size can be it, so only such a part's identity is asked for: on Windows that costs an open.
+bool is_output(FileSystem& files, const std::string& name, const FileInfo& part,
+               const std::optional<FileInfo>& output) {
+    if (!output || output->size != part.size)
+        return false;
+    const auto identified = files.inspect(name);
+    return identified && identified->identity == output->identity;
+}
+
 SetSurvey survey_set(FileSystem& files, const JoinFields& fields, const SetManifest* manifest, PathStyle style) {
     SetSurvey survey;
     const auto output = files.inspect(fields.output_name);
@@ -51,7 +65,7 @@ SetSurvey survey_set(FileSystem& files, const JoinFields& fields, const SetManif
         if (manifest && static_cast<std::size_t>(number) > manifest->parts.size())
             break;
         const std::string name = part_file_name(fields.part1_name, number, style);
-        const auto part = files.inspect(name);
+        const auto part = files.inspect_kind_and_size(name);
         if (!part || part->is_folder) {
             if (!manifest)
                 break;
@@ -61,7 +75,7 @@ SetSurvey survey_set(FileSystem& files, const JoinFields& fields, const SetManif
         const auto index = static_cast<std::size_t>(number) - 1;
         if (manifest && part->size != manifest->parts[index].size)
             survey.problems.push_back(wrong_size_line(number, name, part->size, manifest->parts[index].size));
-        if (output && output->identity == part->identity)
+        if (is_output(files, name, *part, output))
             survey.output_is_a_part = true;
         survey.parts = number;
         survey.bytes = checked_add(survey.bytes, part->size);
@@ -95,28 +109,34 @@ private:
     Outcome finish();
     // can_rebuild: true when the set has recovery data that has not been used yet in this run.
     bool can_rebuild();
-    // rebuild_and_restart: the output so far goes, the broken parts are rebuilt and the join
-    // starts again; the run stops when they cannot be rebuilt.
-    Outcome rebuild_and_restart();
+    // rebuild_before_output: before the output exists, the broken parts are rebuilt (with the
+    // manifest, when there is one) and the set looked over again; the run stops when they cannot be.
+    std::optional<Outcome> rebuild_before_output();
+    // cut_and_rebuild: a part failed its check after its bytes were written: they are cut off the
+    // output, the broken parts are rebuilt, and the part's turn comes again; the run stops when
+    // they cannot be rebuilt.
+    std::optional<Outcome> cut_and_rebuild();
     // on_removable_problem: the check's line, and a line saying how the set's recovery data can be
     // used, when it has some.
     Outcome on_removable_problem(const std::string& line);
-    // on_broken_part: a part failed a check of the manifest: on removable media the run stops; off
-    // it, the set's recovery data rebuilds the part when it can, and the run stops when it cannot.
-    Outcome on_broken_part(const std::string& line);
 
     // What one part's turn gives: the run's outcome when it stops there, or whether the set ended
-    // (the join then finishes) or the next part follows.
+    // (the join then finishes), the same part comes again (it has been rebuilt), or the next follows.
     struct Turn {
         std::optional<Outcome> stop;
         bool set_ended = false;
+        bool again = false;
     };
+    // on_broken_part: a part failed a check of the manifest: on removable media the run stops; off
+    // it, the set's recovery data rebuilds the part when it can (its turn then comes again), and the
+    // run stops when it cannot.
+    Turn on_broken_part(const std::string& line);
     // The steps of a run: the set looked over before anything is written, the output created,
     // then each part in turn, numbered from 1.
     std::optional<Outcome> survey();
     std::optional<Outcome> create_output();
     Turn join_part(std::int32_t number);
-    std::optional<Outcome> copy_part(std::int32_t number, const std::string& part_name);
+    Turn copy_part(std::int32_t number, const std::string& part_name);
     // wrong_size: on removable media with a manifest, the line for a part whose size is not the
     // manifest's; nothing otherwise.
     std::optional<std::string> wrong_size(std::int32_t number, const std::string& part_name, File& part);
@@ -129,6 +149,7 @@ private:
     PathStyle style_;
     RecoveryService* recovery_;
     bool rebuilt_ = false;
+    bool may_write_output_ = false; // asked once: a run started again after a rebuild knows it
     std::string manifest_name_;
     bool removable_ = false; // part 1 is on removable media: the parts come one at a time
     std::int32_t surveyed_parts_ = 0;
@@ -220,12 +241,14 @@ Outcome Join::run() {
         return *stopped;
     if (const auto stopped = create_output())
         return *stopped;
-    for (std::int32_t number = 1;; number = checked_add(number, 1)) {
+    for (std::int32_t number = 1;;) {
         const Turn turn = join_part(number);
         if (turn.stop)
             return *turn.stop;
         if (turn.set_ended)
             return finish();
+        if (!turn.again)
+            number = checked_add(number, 1);
     }
 }
 
@@ -235,8 +258,11 @@ std::optional<Outcome> Join::survey() {
     const SetSurvey survey = survey_set(files_, fields_, manifest_ ? &*manifest_ : nullptr, style_);
     if (survey.output_is_a_part)
         return stop_with_line(window_, "Error: Output file is one of the part files.");
+    // Without a manifest, recovery data beside the set is what tells whether it is whole.
+    if (!removable_ && !manifest_ && recovery_ && !rebuilt_ && recovery_->has_recovery(fields_.part1_name))
+        return rebuild_before_output();
     if (!removable_ && !survey.problems.empty() && can_rebuild())
-        return rebuild_and_restart();
+        return rebuild_before_output();
     if (!removable_ && !survey.problems.empty()) {
         for (const std::string& line : survey.problems)
             window_.append_line(line);
@@ -252,6 +278,9 @@ std::optional<Outcome> Join::survey() {
 }
 
 std::optional<Outcome> Join::create_output() {
+    if (!may_write_output_ && !may_write_over(window_, files_, fields_.output_name))
+        return Outcome::Stopped;
+    may_write_output_ = true;
     copier_ = std::make_unique<BlockCopier>(window_, expected_, expected_parts_);
     if (!guarded<EFCreateError>(window_, kCreateTexts, [&] {
             output_ = files_.create(fields_.output_name, is_removable(fields_.output_name, style_));
@@ -279,7 +308,7 @@ Join::Turn Join::join_part(std::int32_t number) {
     const bool exists = removable_ ? files_.exists(part_name) : number <= surveyed_parts_;
     if (!exists) {
         if (manifest_)
-            return {on_broken_part(missing_part_line(number, part_name))};
+            return on_broken_part(missing_part_line(number, part_name));
         missing_number_ = number;
         if (short_part_ && !after_short_)
             short_part_.reset();
@@ -287,13 +316,13 @@ Join::Turn Join::join_part(std::int32_t number) {
     }
     if (short_part_ && !after_short_)
         after_short_ = part_name;
-    return {copy_part(number, part_name)};
+    return copy_part(number, part_name);
 }
 
-std::optional<Outcome> Join::copy_part(std::int32_t number, const std::string& part_name) {
+Join::Turn Join::copy_part(std::int32_t number, const std::string& part_name) {
     std::unique_ptr<File> part;
     if (!guarded<EFOpenError>(window_, kOpenTexts, [&] { part = files_.open_read(part_name); }))
-        return abandon();
+        return {abandon()};
     if (const auto problem = wrong_size(number, part_name, *part)) {
         part.reset();
         return on_broken_part(*problem);
@@ -301,9 +330,9 @@ std::optional<Outcome> Join::copy_part(std::int32_t number, const std::string& p
     copier_->at_part(number);
     const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
     if (copied.end == CopyEnd::Cancelled)
-        return cancelled(window_, fields_.output_name, checked_add(total_, copied.bytes));
+        return {cancelled(window_, fields_.output_name, checked_add(total_, copied.bytes))};
     if (copied.end == CopyEnd::Abandoned)
-        return abandon();
+        return {abandon()};
     part.reset();
     if (manifest_)
         if (const auto problem = part_problem(*manifest_, number, part_name, copied.bytes, copied.crc))
@@ -311,7 +340,7 @@ std::optional<Outcome> Join::copy_part(std::int32_t number, const std::string& p
 
     window_.append_line("File part: " + part_name + " read (" + std::to_string(k_figure(copied.bytes)) + " K bytes).");
     record(number, part_name, copied);
-    return std::nullopt;
+    return {};
 }
 
 std::optional<std::string> Join::wrong_size(std::int32_t number, const std::string& part_name, File& part) {
@@ -343,24 +372,24 @@ bool Join::can_rebuild() {
     return manifest_ && recovery_ && !rebuilt_ && recovery_->has_recovery(fields_.part1_name);
 }
 
-Outcome Join::rebuild_and_restart() {
+std::optional<Outcome> Join::rebuild_before_output() {
     rebuilt_ = true;
-    if (!recovery_->rebuild(window_, fields_.part1_name, *manifest_)) {
-        // The output, if any, holds bytes that no check has passed.
+    if (!recovery_->rebuild(window_, fields_.part1_name, manifest_ ? &*manifest_ : nullptr))
+        return Outcome::Stopped;
+    return survey();
+}
+
+std::optional<Outcome> Join::cut_and_rebuild() {
+    rebuilt_ = true;
+    // What the parts before this one wrote has passed its checks and stays.
+    if (!copier_->flush() || !guarded<EFilerError>(window_, kWriteTexts, [&] { output_->cut_to(total_); }))
+        return abandon();
+    if (!recovery_->rebuild(window_, fields_.part1_name, &*manifest_)) {
+        // The output holds only checked parts, but not all of them.
         remove_output();
         return Outcome::Stopped;
     }
-    if (output_) {
-        copier_->discard();
-        output_.reset();
-    }
-    total_ = 0;
-    crc_ = 0;
-    first_size_ = 0;
-    not_joined_.reset();
-    short_part_.reset();
-    after_short_.reset();
-    return run();
+    return std::nullopt;
 }
 
 Outcome Join::on_removable_problem(const std::string& line) {
@@ -371,10 +400,14 @@ Outcome Join::on_removable_problem(const std::string& line) {
                          "join it there to rebuild the broken parts.");
 }
 
-Outcome Join::on_broken_part(const std::string& line) {
+Join::Turn Join::on_broken_part(const std::string& line) {
     if (removable_)
-        return on_removable_problem(line);
-    return can_rebuild() ? rebuild_and_restart() : stop_on_check(line);
+        return {on_removable_problem(line)};
+    if (!can_rebuild())
+        return {stop_on_check(line)};
+    if (const auto stopped = cut_and_rebuild())
+        return {stopped};
+    return {std::nullopt, false, true};
 }
 
 Outcome Join::finish() {
@@ -413,14 +446,24 @@ Outcome run_join(ProcedureWindow& window, const JoinFields& fields, FileSystem& 
     window.clear_log();
     if (fields.part1_name.empty() || fields.output_name.empty())
         return Outcome::Stopped;
+    // Another tool's set is joined by its own names and checked by its own check files.
+    const SetChoice choice = choose_set(files, fields.part1_name, style);
+    if (choice.conflict)
+        return stop_with_line(window, choice.conflict->c_str());
+    if (choice.foreign)
+        return run_foreign_join(window, fields, *choice.foreign, files, style, recovery);
 
     const std::string part_name = part_file_name(fields.part1_name, 1, style);
     ask_for_diskette(window, part_name, style);
     // A lost part 1 of a set with a manifest and recovery data is rebuilt like any other part.
-    const bool rebuildable = recovery && !is_removable(part_name, style) && recovery->has_recovery(fields.part1_name) &&
-                             files.exists(manifest_file_name(fields.part1_name, style));
-    if (!files.exists(part_name) && !rebuildable)
+    const auto rebuildable = [&] {
+        return recovery && !is_removable(part_name, style) && recovery->has_recovery(fields.part1_name) &&
+               files.exists(manifest_file_name(fields.part1_name, style));
+    };
+    if (!files.exists(part_name) && !rebuildable())
         return stop_with_line(window, "Error: Part 1 file does not exist.");
+    if (names_a_folder(files, fields.output_name, style))
+        return stop_with_line(window, kOutputIsAFolderLine);
     if (output_named_like_the_set(files, fields, style))
         return stop_with_line(window, "Error: Output file is one of the part files.");
     return Join(window, fields, files, style, recovery).run();

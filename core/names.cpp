@@ -22,14 +22,6 @@ std::string::size_type file_name_start(const std::string& name, PathStyle style)
     return delimiter == std::string::npos ? 0 : delimiter + 1;
 }
 
-bool same_file_name(const std::string& a, const std::string& b, PathStyle style) {
-    if (style == PathStyle::Posix)
-        return a == b;
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
-}
-
 // A part number as part names write it: decimal, no sign, no leading zero, from 1 to the largest
 // 32-bit number.
 bool is_part_number(const std::string& text) {
@@ -111,6 +103,14 @@ bool is_set_file_name(const std::string& name, PathStyle style) {
 
 std::string part_file_name(const std::string& name, std::int32_t number, PathStyle style) {
     return replace_extension(name, "." + std::to_string(number), style);
+}
+
+bool same_file_name(const std::string& a, const std::string& b, PathStyle style) {
+    if (style == PathStyle::Posix)
+        return a == b;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 } // namespace vorlith

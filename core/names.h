@@ -42,6 +42,10 @@ std::string part_file_name(const std::string& name, std::int32_t number, PathSty
 std::string folder_of(const std::string& name, PathStyle style = kNativePathStyle);
 std::string file_name_of(const std::string& name, PathStyle style = kNativePathStyle);
 
+// same_file_name: true when two file names (without folder) name one file: on Windows letters
+// are compared without regard to case, as the file system does.
+bool same_file_name(const std::string& a, const std::string& b, PathStyle style = kNativePathStyle);
+
 // is_member_name: true when the file name `candidate` (without folder) is the name of a part of the
 // set whose part names `set_name` gives (its extension replaced by a part number, of any number
 // from 1, existing or not) or of its manifest (the extension ".sfv"). On Windows letters are

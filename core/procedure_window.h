@@ -37,8 +37,11 @@ public:
     // Abort and Retry, and gives the answer. A prompt that ends without one answers Cancel.
     virtual RetryChoice failure_prompt(const std::string& failure_text) = 0;
     // The system's own message for the failure that the next prompt is about ("Cannot create file
-    // x: Permission denied"). The windows keep to the prompt's text and ignore it.
+    // x: Permission denied"), which names the file.
     virtual void failure_reason(const std::string& /*reason*/) {}
+    // A question answered Yes (true) or No, asked before a run replaces a file. A carriage return
+    // ("\r") in the text starts a new line. A question that ends without an answer answers No.
+    virtual bool question(const std::string& text) = 0;
     // Called after every transfer of a run; answering false abandons the run as Abort would.
     virtual bool progress(const Progress& /*where*/) { return true; }
 };

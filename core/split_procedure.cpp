@@ -6,7 +6,10 @@
 #include "core/failures.h"
 #include "core/guard_texts.h"
 #include "core/int_parse.h"
+#include "core/output_name.h"
+#include "core/printable_name.h"
 #include "core/set/manifest_file.h"
+#include "core/set/set_member.h"
 
 #include <algorithm>
 #include <memory>
@@ -81,7 +84,7 @@ void remove_replaced_recovery(ProcedureWindow& window, const SplitFields& fields
                               const SetManifest& replaced) {
     try {
         if (recovery->remove(fields.output_name))
-            window.append_line("Removed " + replaced.recovery_index +
+            window.append_line("Removed " + printable_name(replaced.recovery_index) +
                                " and its volumes: left over from the set that this split replaced.");
     } catch (const std::exception& error) {
         window.append_line(std::string("Error: ") + error.what());
@@ -161,7 +164,7 @@ std::optional<Outcome> write_parts(ProcedureWindow& window, const SplitFields& f
             window.notice("Please insert destination diskette for file:\r" + part_name);
 
         std::unique_ptr<File> part;
-        if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create(part_name, set.removable); }))
+        if (!guarded<EFCreateError>(window, kCreateTexts, [&] { part = files.create_part(part_name, set.removable); }))
             return Outcome::Abandoned;
         if (set.recovery_sums)
             set.recovery_sums->begin_part(part_number);
@@ -226,6 +229,10 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     const std::optional<FileInfo> input_info = files.inspect(fields.input_name);
     if (!input_info || input_info->is_folder)
         return stop_with_line(window, "Error: Input file does not exist.");
+    // Its first part or its manifest would be written over the input while it is read, and the
+    // tidying up would remove the rest of its set.
+    if (is_file_of_set(files, *input_info, fields.output_name, style))
+        return stop_with_line(window, "Error: Input file belongs to the set that this split would write.");
 
     const bool removable = is_removable(part_file_name(fields.output_name, 1, style), style);
     const auto stream = start_recovery_sums(fields, *input_info, blocks_per_part, removable, recovery);
@@ -268,6 +275,8 @@ Outcome run_split(ProcedureWindow& window, const SplitFields& fields, FileSystem
     window.clear_log();
     if (fields.output_name.empty())
         return stop_with_line(window, "Error: you have not specified an output filename.");
+    if (names_a_folder(files, fields.output_name, style))
+        return stop_with_line(window, kOutputIsAFolderLine);
     try {
         return split_checked(window, fields, files, style, recovery);
     } catch (const std::exception&) {

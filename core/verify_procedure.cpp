@@ -4,7 +4,10 @@
 #include "core/checked.h"
 #include "core/crc32.h"
 #include "core/failures.h"
+#include "core/foreign/foreign_verify.h"
+#include "core/foreign/set_choice.h"
 #include "core/guard_texts.h"
+#include "core/printable_name.h"
 #include "core/set/manifest_file.h"
 #include "core/set/set_check.h"
 
@@ -91,6 +94,11 @@ PartCheck check_part(ProcedureWindow& window, FileSystem& files, BlockCopier& co
 Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSystem& files, PathStyle style,
                    RecoveryService* recovery) {
     window.clear_log();
+    const SetChoice choice = choose_set(files, part_name, style);
+    if (choice.conflict)
+        return stop_with_line(window, choice.conflict->c_str());
+    if (choice.foreign)
+        return run_foreign_verify(window, *choice.foreign, files, style, recovery);
     const std::string manifest_name = manifest_file_name(part_name, style);
     SetManifest manifest;
     if (const auto stopped = load_manifest(window, files, manifest_name, manifest))
@@ -120,7 +128,7 @@ Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSy
     if (!whole)
         return stop_with_line(window, "The set is not whole.");
     window.append_line("The set is whole: " + std::to_string(count) + (count == 1 ? " part, " : " parts, ") +
-                       std::to_string(manifest.input_size) + " bytes of " + manifest.input_name + ".");
+                       std::to_string(manifest.input_size) + " bytes of " + printable_name(manifest.input_name) + ".");
     return Outcome::Finished;
 }
 

@@ -1,5 +1,7 @@
 #include "forms/join_window_logic.h"
 
+#include "core/foreign/set_choice.h"
+#include "core/foreign/set_origin.h"
 #include "core/join_procedure.h"
 #include "core/names.h"
 #include "forms/help_topic.h"
@@ -9,10 +11,14 @@ namespace vorlith {
 
 namespace {
 
-// Part 1 files first; only a file that exists; the dialog starts with "*.*" as its name every time.
+// Part 1 files first, then the first parts of other tools' sets and the check files that name a
+// set; only a file that exists; the dialog starts with "*.*" as its name every time.
 OpenDialogSettings open_dialog_settings() {
     OpenDialogSettings settings;
-    settings.file_types = {{"Part 1 files", "*.1"}, {"All files", "*.*"}};
+    settings.file_types = {{"Part 1 files", "*.1"},
+                           {"First parts of other tools' sets", "*.001;*.000;*aa;*00"},
+                           {"Check files of sets", "*.crc;*.check;*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*SUMS"},
+                           {"All files", "*.*"}};
     settings.default_extension = "1";
     settings.file_must_exist = true;
     settings.file_name = "*.*";
@@ -45,8 +51,10 @@ void JoinWindowLogic::set_output_name(const std::string& name, const std::string
 }
 
 void JoinWindowLogic::browse_for_first_part() {
-    if (const auto chosen = window_.choose_file(open_dialog_settings()))
+    if (const auto chosen = window_.choose_file(open_dialog_settings())) {
         fields_.set_text(JoinField::Part1filename, *chosen);
+        suggest_output_name();
+    }
 }
 
 void JoinWindowLogic::suggest_output_name() {
@@ -58,7 +66,25 @@ void JoinWindowLogic::suggest_output_name() {
         window_.notice("Error: You need to enter a part 1 filename.\rHint, use the \"Browse\" button.");
         return;
     }
-    set_output_name(part1, *extension);
+    propose_output_name(part1, *extension);
+}
+
+// What the set records about the file it came from decides the proposal: its extension goes into
+// the extension field, so that the extension rule proposes the recorded name for Vorlith's sets;
+// another tool's set is named after that file (or the set's name without the part numbers) in its
+// folder.
+void JoinWindowLogic::propose_output_name(const std::string& part1, std::string extension) {
+    const SetOrigin origin = find_set_origin(native_file_system(), part1);
+    const std::string stem = replace_extension(origin.file_name, "");
+    if (stem.size() + 1 < origin.file_name.size()) {
+        const std::string recorded = origin.file_name.substr(stem.size() + 1);
+        fields_.set_text(JoinField::extension, recorded);
+        extension = "." + recorded;
+    }
+    if (origin.foreign)
+        fields_.set_text(JoinField::output_filename, origin.folder + origin.file_name);
+    else
+        set_output_name(part1, extension);
 }
 
 void JoinWindowLogic::start_join() {
@@ -85,8 +111,9 @@ void JoinWindowLogic::change_extension() {
 namespace vorlith {
 
 void JoinWindowLogic::take_file(const std::string& path) {
-    fields_.set_text(JoinField::Part1filename, is_set_file_name(path) ? part_file_name(path, 1) : path);
+    fields_.set_text(JoinField::Part1filename, first_part_of(native_file_system(), path).value_or(path));
     suggest_output_name();
+    tell_if_missing(window_, path);
 }
 
 void JoinWindowLogic::take_drop(const std::vector<DroppedItem>& items) {

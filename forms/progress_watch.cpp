@@ -5,6 +5,10 @@ namespace vorlith {
 namespace {
 
 constexpr std::chrono::milliseconds kRefresh(250);
+// How often the window system gets the progress window served between transfers: often enough
+// for Cancel to answer at once, rarely enough that a run of many small parts does not pay for it
+// a part at a time (under Wine, each look costs a round trip to its server).
+constexpr std::chrono::milliseconds kServe(50);
 
 } // namespace
 
@@ -57,8 +61,11 @@ bool ProgressWatch::progress(const Progress& where) {
         refresh(where, now);
         if (permille_ != before)
             taskbar_.show_progress(permille_);
+    } else if (now - served_at_ < kServe) {
+        return !cancelled_;
     }
     shown_->serve();
+    served_at_ = now;
     return !cancelled_;
 }
 

@@ -25,10 +25,10 @@ ProgressFigures progress_figures(const std::string& title, const Progress& where
 // new figures at most every 250 ms; the work window's taskbar shows the bar too, paused while a
 // notice or failure prompt waits for its answer. While nothing is shown, an answered notice or
 // failure prompt starts that time again, so that time spent waiting for the user does not bring
-// the window up; the time spent waiting is never measured as part of the rate. After every
-// transfer the window system may serve the progress window, and nothing else. When the user gives
-// the run up there, the next transfer abandons it, as Abort at a failure prompt would. The
-// progress window goes when this object goes.
+// the window up; the time spent waiting is never measured as part of the rate. After a transfer
+// the window system may serve the progress window, and nothing else: with new figures, and
+// otherwise at most every 50 ms. When the user gives the run up there, the next transfer abandons
+// it, as Abort at a failure prompt would. The progress window goes when this object goes.
 class ProgressWatch {
 public:
     using Clock = std::chrono::steady_clock;
@@ -62,6 +62,7 @@ private:
     std::function<Clock::time_point()> now_;
     Clock::time_point running_since_; // the start, or the last answer while nothing is shown
     Clock::time_point refreshed_at_;  // when the progress window last got new figures
+    Clock::time_point served_at_;     // when the window system last served it
     ProgressMeter meter_;
     std::optional<int> permille_; // on the taskbar
     bool cancelled_ = false;

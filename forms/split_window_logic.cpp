@@ -33,8 +33,10 @@ void SplitWindowLogic::show_help() {
 }
 
 void SplitWindowLogic::browse_for_input() {
-    if (const auto chosen = window_.choose_file(open_dialog_settings()))
+    if (const auto chosen = window_.choose_file(open_dialog_settings())) {
         fields_.set_text(SplitField::Input_filename, *chosen);
+        suggest_output_name();
+    }
 }
 
 void SplitWindowLogic::suggest_output_name() {
@@ -47,6 +49,7 @@ void SplitWindowLogic::suggest_output_name() {
 void SplitWindowLogic::take_file(const std::string& path) {
     fields_.set_text(SplitField::Input_filename, path);
     suggest_output_name();
+    tell_if_missing(window_, path);
 }
 
 void SplitWindowLogic::take_drop(const std::vector<DroppedItem>& items) {

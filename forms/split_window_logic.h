@@ -30,8 +30,8 @@ inline constexpr RecoveryMenuItem kRecoveryMenu[] = {
     {"&None", 0, false}, {"&1 part", 1, false}, {"&2 parts", 2, false}, {"1&0 % of the parts", 10, true}};
 inline constexpr std::size_t kRecoveryMenuItems = sizeof kRecoveryMenu / sizeof kRecoveryMenu[0];
 
-// What the split window does, apart from drawing: Browse fills the input field, leaving the input
-// field suggests the output name, "Chop File" runs the split on the three field texts, the menu
+// What the split window does, apart from drawing: Browse fills the input field and, as leaving the
+// input field does, suggests the output name, "Chop File" runs the split on the three field texts, the menu
 // closes the window or asks for help, the Recovery menu chooses the recovery data. Beyond the fields
 // it holds only that choice, which starts at None with every window.
 class SplitWindowLogic {
@@ -46,7 +46,8 @@ public:
     void suggest_output_name();
     void close_window();
     // take_file: a file handed to the window (on the command line or dropped) goes into the input
-    // field, and the output name is proposed as leaving the field proposes it.
+    // field, and the output name is proposed as leaving the field proposes it; a notice follows when
+    // there is no such file (tell_if_missing).
     void take_file(const std::string& path);
     // take_drop: a drop of one file is taken; several files or a folder are refused with a notice.
     void take_drop(const std::vector<DroppedItem>& items);

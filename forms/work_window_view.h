@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlith {
 
@@ -26,6 +27,12 @@ public:
     virtual void clear_log() = 0;
     // append_line: appends one line at the end of the status log.
     virtual void append_line(const std::string& line) = 0;
+    // append_lines: appends `lines` in their order at the end of the status log, as append_line
+    // would one by one; a window library that can do it in one go does.
+    virtual void append_lines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            append_line(line);
+    }
     // notice: the modal notice with one OK button; returns once it is dismissed. A carriage
     // return ("\r") in `text` starts a new line.
     virtual void notice(const std::string& text) = 0;
@@ -33,6 +40,10 @@ public:
     // "&Abort" and "&Retry"; gives the button chosen (Esc, the close box and a box that ends
     // without an answer: Cancel).
     virtual RetryChoice failure_prompt(const std::string& message) = 0;
+    // question: a modal box showing `text` (a carriage return starts a new line) with the buttons
+    // "&Yes" and "&No", the focus on "No"; true for Yes. Esc, the close box and a box that ends
+    // without an answer: No.
+    virtual bool question(const std::string& text) = 0;
     // choose_file: shows the window's file-open dialog modally with `settings`. Gives the full path
     // (folder and name) of the file that the user confirmed, or nothing when they cancelled.
     virtual std::optional<std::string> choose_file(const OpenDialogSettings& settings) = 0;

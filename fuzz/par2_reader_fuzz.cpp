@@ -1,8 +1,11 @@
-// The reader of recovery files on any bytes. Before reading, the packets that the input's own
-// length fields mark out get their MD5s made right, so that mutated bodies reach the packets'
-// parsers and their checks of counts and lengths instead of stopping at the MD5.
+// The reader of recovery files on any bytes, and what a check and a rebuild's plan do with what it
+// reads: every file of the set is looked for in the input itself, so that a slice size far beyond
+// it and the solve for as many lost slices as it claims are met. Before reading, the packets that
+// the input's own length fields mark out get their MD5s made right, so that mutated bodies reach
+// the packets' parsers and their checks of counts and lengths instead of stopping at the MD5.
 #include "core/recovery/md5.h"
 #include "core/recovery/par2_reader.h"
+#include "core/recovery/par2_repair.h"
 #include "core/recovery/recovery_error.h"
 
 #include <cstdint>
@@ -50,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const vorlith::Par2Set set = vorlith::read_par2_set({name});
         for (const vorlith::Par2File& file_entry : set.description.files)
             (void)vorlith::par2_name_is_plain(file_entry.name);
+        const vorlith::Par2Check check = vorlith::check_par2_set(set, [&](const vorlith::Par2File&) { return name; });
+        if (!check.complete() && check.repairable())
+            (void)vorlith::plan_par2_repair(set, check);
     } catch (const vorlith::RecoveryError&) {
     }
     std::remove(name.c_str());

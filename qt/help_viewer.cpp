@@ -1,11 +1,13 @@
 #include "qt/help_viewer.h"
 
+#include "qt/help_document_accessible.h"
+
 #include <QFile>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace vorlith {
 
@@ -23,10 +25,13 @@ bool has_anchor(const QTextDocument& document, const QString& name) {
 
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this)) {
     setWindowTitle(QStringLiteral("Vorlith Help"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(browser_);
+    // A main window of its own, so that screen readers meet a window (a frame), not a pane.
+    setCentralWidget(browser_);
     browser_->setOpenExternalLinks(true);
+    browser_->setObjectName(QString::fromLatin1(kHelpDocumentName));
+    expose_help_documents();
+    // Esc closes the viewer, as it closes the system's help windows.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     resize(640, 560);
 }
 
@@ -36,6 +41,9 @@ bool HelpViewer::open(const QString& path) {
         return false;
     browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
     path_ = path;
+    // The window is named after the guide it shows.
+    if (!browser_->documentTitle().isEmpty())
+        setWindowTitle(browser_->documentTitle());
     return true;
 }
 

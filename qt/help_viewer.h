@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QTextBrowser;
 
 namespace vorlith {
 
 // The window in which the help viewer shows a help file: an HTML document whose topics are its
-// anchors, the first topic at the top.
-class HelpViewer final : public QWidget {
+// anchors, the first topic at the top. It is named after the document's title; Esc closes it.
+// Screen readers read it as a document with its links (see expose_help_documents).
+class HelpViewer final : public QMainWindow {
     Q_OBJECT
 public:
     HelpViewer();

@@ -10,7 +10,9 @@
 #include "qt/split_window.h"
 #include "qt/system_colours.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 
 namespace vorlith {
 
@@ -37,6 +39,12 @@ void paint_with(QWidget& widget, const QColor& colour) {
     widget.setAutoFillBackground(true);
 }
 
+void write_with(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
 } // namespace
 
 MainWindow::MainWindow(HelpSystem& help) : ui(std::make_unique<Ui::MainWindow>()), help_(help) {
@@ -47,15 +55,35 @@ MainWindow::MainWindow(HelpSystem& help) : ui(std::make_unique<Ui::MainWindow>()
     connect(ui->Quit1, &QAction::triggered, this, [this] { logic_.quit_program(); });
     connect(ui->Help1, &QAction::triggered, this, [this] { logic_.show_help(); });
     installEventFilter(new EndOnClose(this));
+    // The layout's fourth label holds no text: hidden, it keeps its place in the layout without a
+    // screen reader stopping at an empty, nameless label.
+    ui->Label4->hide();
+    // The layout stores the banner's colour as a style sheet, which no palette can override: it is
+    // read once, and the palette carries it from then on.
+    ui->Label1->ensurePolished();
+    banner_colour_ = ui->Label1->palette().color(QPalette::WindowText);
+    ui->Label1->setStyleSheet({});
     paint_in_scroll_bar_colour();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::paint_in_scroll_bar_colour() {
-    // The banner keeps a colour of its own; the other labels show the window's.
-    paint_with(*centralWidget(), scroll_bar_colour());
-    paint_with(*ui->Label1, scroll_bar_colour());
+    // The banner keeps a colour of its own; the other labels show the window's. On a dark desktop
+    // the scroll bar colour is dark too, and the banner's blue would hardly show on it.
+    const QColor background = scroll_bar_colour();
+    paint_with(*centralWidget(), background);
+    paint_with(*ui->Label1, background);
+    write_with(*ui->Label1, readable_text_colour(banner_colour_, background));
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (QLabel* label : {ui->Label2, ui->Label3, ui->Label4})
+        write_with(*label, readable_text_colour(text, background));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && banner_colour_.isValid())
+        paint_in_scroll_bar_colour();
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::open_modally(WorkWindow which, const std::string& file) {

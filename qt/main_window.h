@@ -31,11 +31,17 @@ public:
     void quit() override;
     void open_help(const std::string& topic) override;
 
+protected:
+    // A new palette (a dark desktop chosen while the program runs) paints the window again.
+    void changeEvent(QEvent* event) override;
+
 private:
-    // The window's background and the banner's, in the system's scroll bar colour.
+    // The window's background and the banner's, in the system's scroll bar colour; the labels'
+    // texts in their colours where those can be read on it, else in colours that can.
     void paint_in_scroll_bar_colour();
 
     std::unique_ptr<Ui::MainWindow> ui;
+    QColor banner_colour_; // as the layout stores it
     HelpSystem& help_;
     MainWindowLogic logic_{*this};
 };

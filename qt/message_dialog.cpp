@@ -22,7 +22,7 @@ namespace {
 
 class MessageDialog final : public QDialog {
 public:
-    MessageDialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer)
+    MessageDialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer, std::size_t focused)
         : QDialog(QApplication::activeWindow()), escape_answer_(escape_answer) {
         mark_as_alert(*this);
         setWindowTitle(application_title());
@@ -59,8 +59,8 @@ public:
         column->addSpacing(label->fontMetrics().height() / 2);
         column->addLayout(row);
 
-        if (!buttons_.empty())
-            buttons_.front()->setFocus();
+        if (focused < buttons_.size())
+            buttons_[focused]->setFocus();
     }
 
     void reject() override { done(escape_answer_); }
@@ -95,9 +95,10 @@ private:
 
 } // namespace
 
-int show_message_dialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer) {
+int show_message_dialog(const QString& text, const std::vector<DialogButton>& buttons, int escape_answer,
+                        std::size_t focused) {
     const QPointer<QWidget> was_active = QApplication::activeWindow();
-    MessageDialog dialog(text, buttons, escape_answer);
+    MessageDialog dialog(text, buttons, escape_answer, focused);
     dialog.adjustSize();
     centre_on_screen(dialog);
     const int answer = dialog.exec();

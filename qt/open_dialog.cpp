@@ -12,7 +12,9 @@ namespace {
 // description is kept as it is shown, the working pattern follows in a second pair of brackets,
 // which the dialog hides.
 QString name_filter(const FileType& type) {
-    const QString pattern = type.pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(type.pattern);
+    // Several patterns are separated by ";" as the Windows dialog takes them; Qt's by blanks.
+    const QString pattern =
+        type.pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(type.pattern).replace(';', ' ');
     return QString::fromStdString(type.description) + QLatin1String(" (") + pattern + QLatin1Char(')');
 }
 

@@ -9,6 +9,7 @@
 #include "qt/exit_event.h"
 #include "qt/file_drop.h"
 #include "qt/outer_size.h"
+#include "qt/radio_menu_items.h"
 #include "qt/stored_layout.h"
 
 namespace vorlith {
@@ -34,6 +35,7 @@ SplitWindow::SplitWindow(std::unique_ptr<OpenDialog> open_dialog, HelpSystem& he
 SplitWindow::~SplitWindow() = default;
 
 void SplitWindow::add_recovery_menu() {
+    expose_radio_menu_items();
     QMenu* menu = ui->MainMenu1->addMenu(QStringLiteral("&Recovery"));
     menu->setObjectName(QStringLiteral("Recovery"));
     auto* choices = new QActionGroup(menu);

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace vorlith {
 
@@ -35,6 +36,18 @@ bool display_reachable(const char* program) {
     }
 #endif
     return true;
+}
+
+// answered: "--help" and "--version" answered on the standard output, as vorlith-cli answers
+// them; nothing for any other arguments.
+std::optional<int> answered(const StartArguments& arguments) {
+    if (arguments.help)
+        std::fputs(kStartHelp, stdout);
+    else if (arguments.version)
+        std::fputs("vorlith " VORLITH_VERSION "\n", stdout);
+    else
+        return std::nullopt;
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // The steps of start-up with Qt: the help file and the title are properties of the application
@@ -86,10 +99,16 @@ StartArguments start_arguments(int argc, char** argv) {
 }
 
 int run_program(int argc, char** argv) {
+    // Help and the version need no display; asked for after an option of Qt's own, they are
+    // answered once Qt has taken that out.
+    if (const auto status = answered(start_arguments(argc, argv)))
+        return *status;
     if (!display_reachable(argc > 0 ? argv[0] : "vorlith"))
         return 1;
     Application application(argc, argv);
     const StartArguments arguments = start_arguments(argc, argv);
+    if (const auto status = answered(arguments))
+        return *status;
     if (!arguments.error.empty()) {
         std::fprintf(stderr, "%s\n%s\n", arguments.error.c_str(), kStartUsage);
         return 2;

@@ -22,8 +22,9 @@ std::unique_ptr<MainWindow> start_up(HelpSystem& help = native_help_system(),
 // decoded from the system's encoding of file names to UTF-8.
 StartArguments start_arguments(int argc, char** argv);
 
-// run_program: the whole windowed program: the arguments read (not understood, the usage goes to
-// the error output and the exit code is 2 before any window shows), start-up, events until the
+// run_program: the whole windowed program: the arguments read ("--help" and "--version" are
+// answered on the standard output with the exit code 0, without a display; not understood, the
+// usage goes to the error output and the exit code is 2 before any window shows), start-up, events until the
 // application is told to end, then the end (the main window goes, then the application object,
 // which tells the help system to quit). Returns the exit code.
 int run_program(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include "qt/help_request.h"
 #include "qt/notice_box.h"
 #include "qt/progress_window.h"
+#include "qt/question_box.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -18,12 +19,25 @@ void WorkWindowServices::append_line(const std::string& line) {
     status_log_.appendPlainText(QString::fromStdString(line));
 }
 
+// One paragraph a line, appended in one go: one layout of the new lines and one scroll.
+void WorkWindowServices::append_lines(const std::vector<std::string>& lines) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines)
+        shown.append(QString::fromStdString(line));
+    status_log_.appendPlainText(shown.join(QLatin1Char('\n')));
+}
+
 void WorkWindowServices::notice(const std::string& text) {
     show_notice(QString::fromStdString(text));
 }
 
 RetryChoice WorkWindowServices::failure_prompt(const std::string& message) {
     return show_failure_prompt_box(QString::fromStdString(message));
+}
+
+bool WorkWindowServices::question(const std::string& text) {
+    return show_question_box(QString::fromStdString(text));
 }
 
 std::optional<std::string> WorkWindowServices::choose_file(const OpenDialogSettings& settings) {

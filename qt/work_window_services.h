@@ -11,9 +11,9 @@ class QWidget;
 namespace vorlith {
 
 // What a Qt work window offers its logic, the same for the split and the join window: `status_log`
-// as the status log, the notice and failure prompt boxes, `dialog` as its file-open dialog, the
-// help request through `help`, closing `window`, and the progress window over it, with the
-// program's launcher entry as its taskbar.
+// as the status log, the notice, failure prompt and question boxes, `dialog` as its file-open
+// dialog, the help request through `help`, closing `window`, and the progress window over it, with
+// the program's launcher entry as its taskbar.
 class WorkWindowServices final : public WorkWindowView {
 public:
     WorkWindowServices(QWidget& window, QPlainTextEdit& status_log, OpenDialog& dialog, HelpSystem& help)
@@ -21,8 +21,10 @@ public:
 
     void clear_log() override;
     void append_line(const std::string& line) override;
+    void append_lines(const std::vector<std::string>& lines) override;
     void notice(const std::string& text) override;
     RetryChoice failure_prompt(const std::string& message) override;
+    bool question(const std::string& text) override;
     std::optional<std::string> choose_file(const OpenDialogSettings& settings) override;
     void open_help(const std::string& topic) override;
     void close() override;

@@ -1,5 +1,6 @@
 #include "win32/form_window.h"
 
+#include "forms/readable_colour.h"
 #include "win32/accessible_role.h"
 #include "win32/dpi.h"
 #include "win32/error_box.h"
@@ -22,6 +23,15 @@ namespace {
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The window's own message that run_later posts.
 constexpr UINT kRunLater = WM_APP + 1;
+
+// readable_text: the colour `text` where it can be read on `background`, else the nearest colour
+// of its hue that can: a stored colour (the main window's blue title) on the colours of a dark or
+// high-contrast scheme.
+COLORREF readable_text(COLORREF text, COLORREF background) {
+    const auto rgb = [](COLORREF colour) { return Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)}; };
+    const Rgb readable = readable_on(rgb(text), rgb(background));
+    return RGB(readable.red, readable.green, readable.blue);
+}
 
 void register_window_class(const wchar_t* name, WNDPROC procedure) {
     static std::set<std::wstring> registered;
@@ -387,7 +397,7 @@ void FormWindow::lay_out(unsigned dpi) {
 LRESULT FormWindow::control_colours(HDC dc, HWND control) {
     const ControlLayout& layout = *layout_of(control);
     const COLORREF background = colour_value(layout.background == kParentColour ? colour_ : layout.background);
-    ::SetTextColor(dc, colour_value(layout.text_colour));
+    ::SetTextColor(dc, readable_text(colour_value(layout.text_colour), background));
     ::SetBkColor(dc, background);
     return reinterpret_cast<LRESULT>(brush(background));
 }

@@ -26,6 +26,9 @@ constexpr LayoutColour kScrollBarColour = 0xFF000000 | COLOR_SCROLLBAR;
 
 MainWindow::MainWindow(HelpSystem& help) : help_(help), form_(L"TMain_form", *this) {
     paint_in_scroll_bar_colour();
+    // The layout's fourth label holds no text: hidden, it keeps its place in the layout without a
+    // screen reader stopping at an empty, nameless label.
+    ::ShowWindow(form_.control(MAIN_Label4), SW_HIDE);
 }
 
 void MainWindow::paint_in_scroll_bar_colour() {

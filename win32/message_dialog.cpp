@@ -4,6 +4,7 @@
 #include "win32/application_settings.h"
 #include "win32/dialog_template.h"
 #include "win32/dpi.h"
+#include "win32/drawn_text.h"
 #include "win32/message_loop.h"
 #include "win32/modal_scope.h"
 #include "win32/owned_handle.h"
@@ -33,6 +34,7 @@ struct Box {
     std::wstring text;
     const std::vector<DialogButton>& buttons;
     int escape_answer;
+    std::size_t focused;
     std::optional<int> answer;
     OwnedFont font;
     std::exception_ptr failure;
@@ -58,8 +60,8 @@ void lay_out(HWND dialog, Box& box) {
         throw std::runtime_error("Cannot make the font of a message box");
     const MeasuringContext screen(box.font.get());
 
-    RECT text{0, 0, screen_width() / 2, 0};
-    ::DrawTextW(screen.get(), box.text.c_str(), -1, &text, DT_CALCRECT | kTextFormat);
+    const SIZE drawn = drawn_text_size(screen.get(), box.text, screen_width() / 2, kTextFormat);
+    const RECT text{0, 0, drawn.cx, drawn.cy};
     int button_width = scaled(kButtonWidth, dpi);
     for (const DialogButton& button : box.buttons) {
         RECT caption{};
@@ -78,18 +80,21 @@ void lay_out(HWND dialog, Box& box) {
                ROLE_SYSTEM_STATICTEXT);
     int left = (client.cx - row_width) / 2;
     const int top = text.bottom + 2 * margin;
+    const DialogButton& focused = box.buttons.at(box.focused);
     for (const DialogButton& button : box.buttons) {
         const bool first = &button == &box.buttons.front();
-        serve_role(add_control(dialog, L"BUTTON", button.caption,
-                               WS_TABSTOP | (first ? WS_GROUP | BS_DEFPUSHBUTTON : BS_PUSHBUTTON), button.answer,
-                               {left, top, left + button_width, top + scaled(kButtonHeight, dpi)}, box.font.get()),
-                   ROLE_SYSTEM_PUSHBUTTON);
+        serve_role(
+            add_control(dialog, L"BUTTON", button.caption,
+                        WS_TABSTOP | (first ? WS_GROUP : 0) | (&button == &focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                        button.answer, {left, top, left + button_width, top + scaled(kButtonHeight, dpi)},
+                        box.font.get()),
+            ROLE_SYSTEM_PUSHBUTTON);
         left += button_width + gap;
     }
 
     fit_and_centre(dialog, client, dpi);
-    ::SendMessageW(dialog, DM_SETDEFID, box.buttons.front().answer, 0);
-    ::SetFocus(::GetDlgItem(dialog, box.buttons.front().answer));
+    ::SendMessageW(dialog, DM_SETDEFID, focused.answer, 0);
+    ::SetFocus(::GetDlgItem(dialog, focused.answer));
 }
 
 INT_PTR CALLBACK box_procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
@@ -122,11 +127,11 @@ INT_PTR CALLBACK box_procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
 } // namespace
 
 std::optional<int> show_message_dialog(const std::wstring& text, const std::vector<DialogButton>& buttons,
-                                       int escape_answer) {
+                                       int escape_answer, std::size_t focused) {
     // A control that holds the mouse (a button pressed when the box was asked for) lets it go, so
     // that the press ends without a click.
     ::ReleaseCapture();
-    Box box{with_line_breaks(text), buttons, escape_answer, std::nullopt, nullptr, nullptr};
+    Box box{with_line_breaks(text), buttons, escape_answer, focused, std::nullopt, nullptr, nullptr};
     const OwnedWindow dialog(make_dialog(::GetActiveWindow(), box_procedure, reinterpret_cast<LPARAM>(&box)));
     if (box.failure)
         std::rethrow_exception(box.failure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,15 +14,16 @@ struct DialogButton {
     int answer;
 };
 
-// show_message_dialog: the modal box behind the notice and the failure prompt. Caption: the
-// application title; no icon; `text` wrapped at blanks to at most half the screen's width, a
-// carriage return starting a new line; one row of equally wide buttons, centred under the text,
-// the focus on the first. Enter and Space press the focused button, Tab moves between them, a
-// button's accelerator letter answers with or without Alt, Esc and the close box answer
-// `escape_answer`. Centred on the screen; the program's other windows take no input meanwhile, and
-// the window that was active is active again afterwards. Gives the answer, or nothing when the box
-// ended without one because the application was told to end while it was up.
+// show_message_dialog: the modal box behind the notice, the failure prompt and the question.
+// Caption: the application title; no icon; `text` wrapped at blanks to at most half the screen's
+// width, a carriage return starting a new line; one row of equally wide buttons, centred under the
+// text, the focus on the one numbered `focused` (from 0). Enter and Space press the focused
+// button, Tab moves between them, a button's accelerator letter answers with or without Alt, Esc
+// and the close box answer `escape_answer`. Centred on the screen; the program's other windows take
+// no input meanwhile, and the window that was active is active again afterwards. Gives the answer,
+// or nothing when the box ended without one because the application was told to end while it was
+// up.
 std::optional<int> show_message_dialog(const std::wstring& text, const std::vector<DialogButton>& buttons,
-                                       int escape_answer);
+                                       int escape_answer, std::size_t focused = 0);
 
 } // namespace vorlith::win32

@@ -21,9 +21,17 @@ constexpr int kRecoveryCommand = 0x7E00;
 
 void SplitWindow::add_recovery_menu() {
     const HMENU choices = ::CreatePopupMenu();
-    for (std::size_t item = 0; item < kRecoveryMenuItems; ++item)
-        ::AppendMenuW(choices, MF_STRING, static_cast<UINT_PTR>(kRecoveryCommand + item),
-                      to_utf16(kRecoveryMenu[item].caption).value_or(L"").c_str());
+    // One group of radio items: each shows (and tells screen readers) that it is one choice of several.
+    for (std::size_t item = 0; item < kRecoveryMenuItems; ++item) {
+        std::wstring caption = to_utf16(kRecoveryMenu[item].caption).value_or(L"");
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+        info.fType = MFT_STRING | MFT_RADIOCHECK;
+        info.wID = static_cast<UINT>(kRecoveryCommand + item);
+        info.dwTypeData = caption.data();
+        ::InsertMenuItemW(choices, static_cast<UINT>(item), TRUE, &info);
+    }
     ::AppendMenuW(::GetMenu(form_.handle()), MF_POPUP, reinterpret_cast<UINT_PTR>(choices), L"&Recovery");
     check_recovery_item();
     ::DrawMenuBar(form_.handle());

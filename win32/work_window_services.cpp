@@ -6,6 +6,7 @@
 #include "win32/notice_box.h"
 #include "win32/open_dialog.h"
 #include "win32/progress_window.h"
+#include "win32/question_box.h"
 #include "win32/window_text.h"
 
 namespace vorlith::win32 {
@@ -18,8 +19,15 @@ void WorkWindowServices::clear_log() {
 }
 
 void WorkWindowServices::append_line(const std::string& line) {
+    append_lines({line});
+}
+
+// The lines in one replacement of the empty selection at the end: the field lays out and scrolls once.
+void WorkWindowServices::append_lines(const std::vector<std::string>& lines) {
     const int end = ::GetWindowTextLengthW(status_log_);
-    const std::wstring added = (end > 0 ? L"\r\n" : L"") + shown_text(line);
+    std::wstring added;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        added += (end > 0 || i > 0 ? L"\r\n" : L"") + shown_text(lines[i]);
     ::SendMessageW(status_log_, EM_SETSEL, end, end);
     ::SendMessageW(status_log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
 }
@@ -30,6 +38,10 @@ void WorkWindowServices::notice(const std::string& text) {
 
 RetryChoice WorkWindowServices::failure_prompt(const std::string& message) {
     return show_failure_prompt_box(shown_text(message));
+}
+
+bool WorkWindowServices::question(const std::string& text) {
+    return show_question_box(shown_text(text));
 }
 
 std::optional<std::string> WorkWindowServices::choose_file(const OpenDialogSettings& settings) {

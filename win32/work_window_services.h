@@ -11,7 +11,7 @@ namespace vorlith::win32 {
 class FormWindow;
 
 // What a Windows work window offers its logic, the same for the split and the join window: the
-// multi-line field `status_log` as the status log, the notice and failure prompt boxes, the
+// multi-line field `status_log` as the status log, the notice, failure prompt and question boxes, the
 // system's file-open dialog, the help request through `help`, closing `form` with the modal result
 // cancel, and the progress window over it, with the window's taskbar button driven through
 // `taskbar`.
@@ -22,8 +22,10 @@ public:
 
     void clear_log() override;
     void append_line(const std::string& line) override;
+    void append_lines(const std::vector<std::string>& lines) override;
     void notice(const std::string& text) override;
     RetryChoice failure_prompt(const std::string& message) override;
+    bool question(const std::string& text) override;
     std::optional<std::string> choose_file(const OpenDialogSettings& settings) override;
     void open_help(const std::string& topic) override;
     void close() override;

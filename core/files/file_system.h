@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failures.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,9 @@ public:
     virtual std::size_t write(const char* data, std::size_t size) = 0;
     // size: the file's length in bytes.
     virtual std::int64_t size() = 0;
+    // cut_to: keeps the first `size` bytes of a file being written, and writes on from there.
+    // EFilerError when the system fails it; a stream (a pipe, the standard output) cannot be cut.
+    virtual void cut_to(std::int64_t /*size*/) { throw EFilerError("A stream cannot be cut short"); }
     // close: flushes what the system still holds (to the device itself for files created with
     // flush_to_device) and closes. EFilerError when the system reports a failure, for example a
     // deferred write error. The file is closed afterwards either way.
@@ -41,6 +46,7 @@ struct FileInfo {
     FileIdentity identity;
     std::int64_t size = 0;
     bool is_folder = false;
+    bool is_regular = false; // a plain file: not a folder, a device, a pipe or a socket
 };
 
 // The file services the procedures use. Every open and create holds its file without sharing:
@@ -51,9 +57,13 @@ public:
 
     // inspect: what the name reaches, or nothing when it reaches nothing.
     virtual std::optional<FileInfo> inspect(const std::string& name) = 0;
+    // inspect_kind_and_size: as inspect, but the identity may be left out (zero) where only an open of
+    // the file gives it (on Windows an open costs more than a look at the name's attributes, under Wine
+    // several times more), for callers that compare none.
+    virtual std::optional<FileInfo> inspect_kind_and_size(const std::string& name) { return inspect(name); }
     // exists: true when a file of that name exists and is not a folder.
     bool exists(const std::string& name) {
-        const auto info = inspect(name);
+        const auto info = inspect_kind_and_size(name);
         return info && !info->is_folder;
     }
     // open_read: opens an existing file read-only without sharing. EFOpenError.
@@ -64,10 +74,20 @@ public:
     // EFCreateError. Nothing reads what it writes: a pipe or FIFO opened this way fails the next
     // write once its reader has gone, instead of filling up and waiting for ever.
     virtual std::unique_ptr<File> create(const std::string& name, bool flush_to_device) = 0;
+    // create_part: create, for a file of a set, whose name someone else may have chosen for a link:
+    // a symbolic link (on Windows a reparse point) at `name` is never written through, nor a name
+    // that is no regular file (a FIFO, a device); the create fails instead. EFCreateError.
+    virtual std::unique_ptr<File> create_part(const std::string& name, bool flush_to_device) = 0;
+    // create_new: makes the file `name`, which must not exist: nothing when a file, a folder or a
+    // link (dangling or not) already holds that name, which is then left as it is. For files written
+    // under a temporary name and then given their own. EFCreateError for any other failure.
+    virtual std::unique_ptr<File> create_new(const std::string& name, bool flush_to_device) = 0;
     // replace: gives the file `from` the name `to`, in the same folder, replacing a file of that name
-    // unless someone holds it open or it is read-only (the rules of create). EFCreateError.
+    // unless someone holds it open or it is read-only (the rules of create). A link at `to` is
+    // replaced itself; what it points to is neither looked at nor changed. EFCreateError.
     virtual void replace(const std::string& from, const std::string& to) = 0;
-    // remove: deletes the file. EFilerError.
+    // remove: deletes the file; a link is removed itself, never what it points to (a link whose
+    // target the system would remove in its place is not removed). EFilerError.
     virtual void remove(const std::string& name) = 0;
     // is_stream: true when `name` stands for a stream, not a file (the standard output of the
     // command line): what was written there has gone on and cannot be removed.

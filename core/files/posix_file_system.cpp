@@ -85,6 +85,11 @@ public:
         return st.st_size;
     }
 
+    void cut_to(std::int64_t size) override {
+        if (::ftruncate(fd_, size) != 0 || ::lseek(fd_, size, SEEK_SET) != size)
+            throw EFilerError(reason("Cannot write", name_, errno));
+    }
+
     void close() override {
         const int fd = fd_;
         fd_ = -1;
@@ -116,7 +121,8 @@ void ignore_broken_pipes() {
 FileInfo info_of(const struct stat& st) {
     return FileInfo{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
                     st.st_size,
-                    S_ISDIR(st.st_mode)};
+                    S_ISDIR(st.st_mode),
+                    S_ISREG(st.st_mode)};
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -152,23 +158,51 @@ public:
         // else (the input of this very split, say) keeps its bytes.
         struct stat st {};
         auto file = open_file<EFCreateError>(name, O_WRONLY | O_CREAT, flush_to_device, st);
-        // Root may write anywhere; a file that grants nobody write permission is still read-only.
-        if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            throw EFCreateError(reason("Cannot create file", name, EACCES));
-        if (!lock_exclusively(file->fd()))
+        return empty_held(std::move(file), name, st);
+    }
+
+    std::unique_ptr<File> create_part(const std::string& name, bool flush_to_device) override {
+        // As create, but a link at the name is not followed (the open fails), and a FIFO is not
+        // waited on: it is refused below with anything else that is no regular file.
+        struct stat st {};
+        std::unique_ptr<PosixFile> file;
+        try {
+            file = open_file<EFCreateError>(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, flush_to_device, st);
+        } catch (const EFCreateError&) {
+            struct stat there {};
+            if (::lstat(name.c_str(), &there) == 0 && S_ISLNK(there.st_mode))
+                throw EFCreateError("Cannot create file " + name +
+                                    ": a symbolic link has that name, and a part is never written through one");
+            if (::lstat(name.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISDIR(there.st_mode))
+                throw no_file_there(name);
+            throw;
+        }
+        if (!S_ISREG(st.st_mode))
+            throw no_file_there(name);
+        return empty_held(std::move(file), name, st);
+    }
+
+    std::unique_ptr<File> create_new(const std::string& name, bool flush_to_device) override {
+        // O_EXCL: a name held by anything, a link included (dangling or not), fails with EEXIST.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno == EEXIST)
+            return nullptr;
+        if (fd < 0)
             throw EFCreateError(reason("Cannot create file", name, errno));
-        if (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(file->fd(), 0) != 0)
+        auto file = std::make_unique<PosixFile>(fd, name, flush_to_device);
+        if (!lock_exclusively(fd))
             throw EFCreateError(reason("Cannot create file", name, errno));
         return file;
     }
 
     void replace(const std::string& from, const std::string& to) override {
-        // The target must be free to be created over: not read-only, and held by nobody.
+        // The target must be free to be created over: not read-only, and held by nobody. A link
+        // there is replaced itself: what it points to is not looked at.
         struct stat st {};
-        if (::stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
                 throw EFCreateError(reason("Cannot create file", to, EACCES));
-            const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            const int fd = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
             if (fd >= 0) {
                 const bool free = lock_exclusively(fd);
                 const int error = errno;
@@ -201,6 +235,24 @@ public:
     }
 
 private:
+    static EFCreateError no_file_there(const std::string& name) {
+        return EFCreateError("Cannot create file " + name + ": something that is no file has that name");
+    }
+
+    // empty_held: a file just opened for a create (`st` tells what it is) held without sharing and
+    // emptied; EFCreateError when it is read-only or someone else holds it.
+    static std::unique_ptr<File> empty_held(std::unique_ptr<PosixFile> file, const std::string& name,
+                                            const struct stat& st) {
+        // Root may write anywhere; a file that grants nobody write permission is still read-only.
+        if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            throw EFCreateError(reason("Cannot create file", name, EACCES));
+        if (!lock_exclusively(file->fd()))
+            throw EFCreateError(reason("Cannot create file", name, errno));
+        if (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(file->fd(), 0) != 0)
+            throw EFCreateError(reason("Cannot create file", name, errno));
+        return file;
+    }
+
     // open_file: opens `name` with `flags` and tells what it is in `st`; Error (the caller's failure
     // class) when either fails. The file closes again when the caller raises afterwards.
     template <class Error>

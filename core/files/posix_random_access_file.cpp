@@ -23,14 +23,18 @@ constexpr std::intptr_t kClosed = -1;
 } // namespace
 
 RandomAccessFile RandomAccessFile::open_read(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO with that name is not waited on; reading it at a position fails instead.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         fail("open", name, errno);
     return RandomAccessFile(fd, name);
 }
 
-RandomAccessFile RandomAccessFile::create(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+std::optional<RandomAccessFile> RandomAccessFile::create_new(const std::string& name) {
+    // O_EXCL: a name held by anything, a link included, fails with EEXIST.
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST)
+        return std::nullopt;
     if (fd < 0)
         fail("create", name, errno);
     return RandomAccessFile(fd, name);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vorlith {
@@ -12,9 +13,16 @@ namespace vorlith {
 // Destroying it closes it; close() is for files whose close must be checked.
 class RandomAccessFile {
 public:
-    // open_read: an existing file, read-only. create: a new or emptied file, for writing.
+    // open_read: an existing file, read-only.
     static RandomAccessFile open_read(const std::string& name);
-    static RandomAccessFile create(const std::string& name);
+    // create_new: the new file `name`, for writing; nothing when a file or a link (dangling or
+    // not) already holds the name, which is then left as it is.
+    static std::optional<RandomAccessFile> create_new(const std::string& name);
+    // create_temporary: a new file for writing that is to take the name `final_name` later, under
+    // the first of the names temporary_name(final_name, suffix, attempt) that nothing holds; that
+    // name in `name`. Never written through a link.
+    static RandomAccessFile create_temporary(const std::string& final_name, const std::string& suffix,
+                                             std::string& name);
 
     RandomAccessFile(RandomAccessFile&& other) noexcept;
     RandomAccessFile& operator=(RandomAccessFile&& other) noexcept;
@@ -37,7 +45,8 @@ private:
 };
 
 // remove_file, rename_file: remove a file (a missing one is no failure); give a file another name,
-// replacing a file of that name. RecoveryError.
+// replacing a file of that name. A link is removed or replaced itself, never what it points to (a
+// link whose target the system would remove in its place is not removed: RecoveryError). RecoveryError.
 void remove_file(const std::string& name);
 void rename_file(const std::string& from, const std::string& to);
 // file_exists: true when the name reaches a file.

@@ -1,6 +1,7 @@
 #include "core/files/file_system.h"
 
 #include "core/failures.h"
+#include "core/files/win32_links.h"
 #include "core/files/win32_text.h"
 
 #include <algorithm>
@@ -65,6 +66,13 @@ public:
         return size.QuadPart;
     }
 
+    void cut_to(std::int64_t size) override {
+        LARGE_INTEGER position{};
+        position.QuadPart = size;
+        if (!::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle_))
+            throw EFilerError(reason("Cannot write", name_, ::GetLastError()));
+    }
+
     void close() override {
         const HANDLE handle = handle_;
         handle_ = INVALID_HANDLE_VALUE;
@@ -118,11 +126,14 @@ public:
         if (handle != INVALID_HANDLE_VALUE) {
             BY_HANDLE_FILE_INFORMATION file{};
             const bool read = ::GetFileInformationByHandle(handle, &file);
+            const bool on_disk = ::GetFileType(handle) == FILE_TYPE_DISK; // not a device or a pipe
             ::CloseHandle(handle);
+            const bool folder = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             if (read)
                 return FileInfo{{file.dwVolumeSerialNumber, join_halves(file.nFileIndexHigh, file.nFileIndexLow)},
                                 static_cast<std::int64_t>(join_halves(file.nFileSizeHigh, file.nFileSizeLow)),
-                                (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+                                folder,
+                                on_disk && !folder};
         } else if (const DWORD error = ::GetLastError();
                    error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             return std::nullopt;
@@ -132,9 +143,29 @@ public:
         WIN32_FILE_ATTRIBUTE_DATA attributes{};
         if (!::GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &attributes))
             return std::nullopt;
+        const bool folder = (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         return FileInfo{identity_by_name(*wide),
                         static_cast<std::int64_t>(join_halves(attributes.nFileSizeHigh, attributes.nFileSizeLow)),
-                        (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+                        folder, !folder};
+    }
+
+    std::optional<FileInfo> inspect_kind_and_size(const std::string& name) override {
+        const auto wide = to_utf16(name);
+        if (!wide || wide->empty())
+            return std::nullopt;
+        // The name's attributes, without an open. A link's own attributes are not its file's, and
+        // other failures are left to inspect, so that both answer alike.
+        WIN32_FILE_ATTRIBUTE_DATA attributes{};
+        if (::GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &attributes)) {
+            if (attributes.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                return inspect(name);
+            return FileInfo{{},
+                            static_cast<std::int64_t>(join_halves(attributes.nFileSizeHigh, attributes.nFileSizeLow)),
+                            (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+        }
+        if (const DWORD error = ::GetLastError(); error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return std::nullopt;
+        return inspect(name);
     }
 
     std::unique_ptr<File> open_read(const std::string& name) override {
@@ -156,17 +187,43 @@ public:
             ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
             throw EFCreateError(reason("Cannot create file", name, ::GetLastError()));
+        // A file made just now is empty and has the attributes asked for: one create is all it costs.
+        const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
         auto file = std::make_unique<Win32File>(handle, name, flush_to_device);
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (!::GetFileInformationByHandle(handle, &info))
+        return existed ? empty_held(std::move(file), handle, name) : std::move(file);
+    }
+
+    std::unique_ptr<File> create_part(const std::string& name, bool flush_to_device) override {
+        const std::wstring wide = wide_name<EFCreateError>(name, "Cannot create file");
+        // As create, but a reparse point at the name is opened itself, not what it points to, and
+        // refused below, as a link that the system follows anyway is, and anything but a file on disk.
+        const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
             throw EFCreateError(reason("Cannot create file", name, ::GetLastError()));
-        // Windows refuses to write a read-only file, but an administrator under Wine may; the
-        // attribute decides here as it does on Windows.
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-            throw EFCreateError(reason("Cannot create file", name, ERROR_ACCESS_DENIED));
-        if (join_halves(info.nFileSizeHigh, info.nFileSizeLow) != 0 && !::SetEndOfFile(handle))
-            throw EFCreateError(reason("Cannot create file", name, ::GetLastError()));
-        return file;
+        // A file that the open has just made is neither (and a fresh set costs no more look-ups).
+        const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+        auto file = std::make_unique<Win32File>(handle, name, flush_to_device);
+        if (existed && is_link(handle, wide))
+            throw EFCreateError("Cannot create file " + name +
+                                ": a link has that name, and a part is never written through one");
+        if (existed && ::GetFileType(handle) != FILE_TYPE_DISK)
+            throw EFCreateError("Cannot create file " + name + ": something that is no file has that name");
+        return existed ? empty_held(std::move(file), handle, name) : std::move(file);
+    }
+
+    std::unique_ptr<File> create_new(const std::string& name, bool flush_to_device) override {
+        const std::wstring wide = wide_name<EFCreateError>(name, "Cannot create file");
+        // CREATE_NEW: a name held by anything, a link included, fails and is left as it is.
+        const HANDLE handle =
+            ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                return nullptr;
+            throw EFCreateError(reason("Cannot create file", name, error));
+        }
+        return std::make_unique<Win32File>(handle, name, flush_to_device);
     }
 
     void replace(const std::string& from, const std::string& to) override {
@@ -183,8 +240,8 @@ public:
 
     void remove(const std::string& name) override {
         const std::wstring wide = wide_name<EFilerError>(name, "Cannot remove");
-        if (!::DeleteFileW(wide.c_str()))
-            throw EFilerError(reason("Cannot remove", name, ::GetLastError()));
+        if (const DWORD error = delete_file_itself(wide); error != ERROR_SUCCESS)
+            throw EFilerError("Cannot remove " + name + ": " + link_error_text(error));
     }
 
     std::vector<std::string> names_in_folder(const std::string& folder) override {
@@ -208,6 +265,26 @@ public:
         ::FindClose(search);
         return names;
     }
+
+private:
+    // empty_held: a file just opened for a create (held without sharing) emptied; EFCreateError
+    // when it is read-only.
+    static std::unique_ptr<File> empty_held(std::unique_ptr<Win32File> file, HANDLE handle, const std::string& name) {
+        // Attributes and size by the handle alone (the volume's serial number, which
+        // GetFileInformationByHandle also fetches, costs Wine a call to another process).
+        FILE_BASIC_INFO info{};
+        LARGE_INTEGER size{};
+        if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info) ||
+            !::GetFileSizeEx(handle, &size))
+            throw EFCreateError(reason("Cannot create file", name, ::GetLastError()));
+        // Windows refuses to write a read-only file, but an administrator under Wine may; the
+        // attribute decides here as it does on Windows.
+        if (info.FileAttributes & FILE_ATTRIBUTE_READONLY)
+            throw EFCreateError(reason("Cannot create file", name, ERROR_ACCESS_DENIED));
+        if (size.QuadPart != 0 && !::SetEndOfFile(handle))
+            throw EFCreateError(reason("Cannot create file", name, ::GetLastError()));
+        return file;
+    }
 };
 
 } // namespace
@@ -229,12 +306,15 @@ std::unique_ptr<File> open_standard_output() {
 }
 
 std::optional<FileInfo> inspect_standard_output() {
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
     BY_HANDLE_FILE_INFORMATION file{};
-    if (!::GetFileInformationByHandle(::GetStdHandle(STD_OUTPUT_HANDLE), &file))
+    if (!::GetFileInformationByHandle(output, &file))
         return std::nullopt;
+    const bool folder = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return FileInfo{{file.dwVolumeSerialNumber, join_halves(file.nFileIndexHigh, file.nFileIndexLow)},
                     static_cast<std::int64_t>(join_halves(file.nFileSizeHigh, file.nFileSizeLow)),
-                    (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+                    folder,
+                    ::GetFileType(output) == FILE_TYPE_DISK && !folder};
 }
 
 } // namespace vorlith

@@ -1,5 +1,6 @@
 #include "core/files/random_access_file.h"
 
+#include "core/files/win32_links.h"
 #include "core/files/win32_text.h"
 #include "core/recovery/recovery_error.h"
 
@@ -38,11 +39,16 @@ RandomAccessFile RandomAccessFile::open_read(const std::string& name) {
     return RandomAccessFile(reinterpret_cast<std::intptr_t>(handle), name);
 }
 
-RandomAccessFile RandomAccessFile::create(const std::string& name) {
+std::optional<RandomAccessFile> RandomAccessFile::create_new(const std::string& name) {
+    // CREATE_NEW: a name held by anything, a link included, fails and is left as it is.
     const HANDLE handle = ::CreateFileW(wide_name(name, "create").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        fail("create", name, ::GetLastError());
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return std::nullopt;
+        fail("create", name, error);
+    }
     return RandomAccessFile(reinterpret_cast<std::intptr_t>(handle), name);
 }
 
@@ -125,11 +131,9 @@ void RandomAccessFile::close() {
 }
 
 void remove_file(const std::string& name) {
-    if (!::DeleteFileW(wide_name(name, "remove").c_str())) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            fail("remove", name, error);
-    }
+    const DWORD error = delete_file_itself(wide_name(name, "remove"));
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        throw RecoveryError("Cannot remove " + name + ": " + link_error_text(error));
 }
 
 void rename_file(const std::string& from, const std::string& to) {

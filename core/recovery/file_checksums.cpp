@@ -18,7 +18,7 @@ const std::vector<char>& zeros() {
 
 // Feeds `count` zero bytes to an MD5 and a CRC.
 void add_zeros(Md5& md5, std::uint32_t& crc, std::uint64_t count) {
-    crc = crc32_with_zeros(crc, count);
+    crc = crc32_extend_with_zeros(crc, count);
     for (std::uint64_t left = count; left > 0;) {
         const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros().size()));
         md5.update(zeros().data(), piece);
@@ -74,15 +74,6 @@ Par2File FileChecksums::finish() {
     file_.md5 = whole_.finish();
     file_.id = par2_file_id(file_.md5_16k, file_.size, file_.name);
     return file_;
-}
-
-std::uint32_t crc32_with_zeros(std::uint32_t crc, std::uint64_t count) {
-    while (count > 0) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, zeros().size()));
-        crc = crc32_update(crc, zeros().data(), piece);
-        count -= piece;
-    }
-    return crc;
 }
 
 Md5Digest md5_16k_of_file(const std::string& path) {

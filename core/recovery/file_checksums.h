@@ -32,10 +32,6 @@ private:
     std::uint32_t slice_crc_ = 0;
 };
 
-// crc32_with_zeros: the CRC of the bytes that gave `crc` followed by `count` zero bytes, as a short
-// last slice is padded.
-std::uint32_t crc32_with_zeros(std::uint32_t crc, std::uint64_t count);
-
 // md5_16k_of_file: the MD5 of the first 16 KiB of a file (all of it when shorter). RecoveryError.
 Md5Digest md5_16k_of_file(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "core/recovery/par2_recovery_service.h"
 
+#include "core/recovery/listed_set_recovery.h"
 #include "core/recovery/recovery_error.h"
 #include "core/recovery/set_recovery.h"
 
@@ -119,16 +120,17 @@ bool Par2RecoveryService::remove(const std::string& set_name) {
 }
 
 bool Par2RecoveryService::has_recovery(const std::string& set_name) {
-    return files_.exists(recovery_index_name(set_name, style_));
+    return files_.exists(recovery_index_name(set_name, style_)) ||
+           !recovery_file_names(files_, set_name, style_).empty();
 }
 
 std::string Par2RecoveryService::assess(const std::string& set_name, const SetManifest& manifest) {
     try {
-        const auto recovery = find_set_recovery(files_, set_name, manifest.parts.size(), style_);
+        const auto recovery = find_set_recovery(files_, set_name, &manifest, style_);
         if (!recovery)
             return "The set has no recovery data.";
-        if (!recovery->check.repairable())
-            return "The recovery data cannot rebuild the set: " + recovery->problem_line().substr(7);
+        if (recovery->problem)
+            return "The recovery data cannot rebuild the set: " + recovery->problem->substr(7);
         const std::size_t broken = recovery->broken_parts().size();
         return "The recovery data can rebuild " +
                (broken == 1 ? std::string("the broken part") : "the " + std::to_string(broken) + " broken parts") +
@@ -140,20 +142,20 @@ std::string Par2RecoveryService::assess(const std::string& set_name, const SetMa
     }
 }
 
-bool Par2RecoveryService::rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest& manifest) {
+bool Par2RecoveryService::rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest* manifest) {
     try {
-        const auto recovery = find_set_recovery(files_, set_name, manifest.parts.size(), style_);
+        const auto recovery = find_set_recovery(files_, set_name, manifest, style_);
         if (!recovery) {
             window.append_line("Error: There is no recovery data: " + recovery_index_name(set_name, style_));
             return false;
         }
-        for (const std::string& note : recovery->par2.notes)
+        for (const std::string& note : recovery->notes)
             window.append_line(note);
-        if (!recovery->check.repairable()) {
-            window.append_line(recovery->problem_line());
+        if (recovery->problem) {
+            window.append_line(*recovery->problem);
             return false;
         }
-        for (const std::string& line : rebuild_set_parts(*recovery, set_name, &manifest, style_))
+        for (const std::string& line : rebuild_set_parts(*recovery, set_name, manifest, style_))
             window.append_line(line);
         return true;
     } catch (const RecoveryError& error) {
@@ -162,6 +164,20 @@ bool Par2RecoveryService::rebuild(ProcedureWindow& window, const std::string& se
         window.append_line(std::string("Error: ") + error.what());
     }
     return false;
+}
+
+std::optional<std::vector<RecoveryService::CoveredFile>> Par2RecoveryService::cover(const std::string& index_name) {
+    return covered_files(index_name);
+}
+
+bool Par2RecoveryService::rebuild_listed(ProcedureWindow& window, const std::string& index_name,
+                                         const std::vector<std::string>& part_names) {
+    return rebuild_listed_parts(window, files_, index_name, part_names, style_);
+}
+
+std::string Par2RecoveryService::assess_listed(const std::string& index_name,
+                                               const std::vector<std::string>& part_names) {
+    return assess_listed_parts(files_, index_name, part_names, style_);
 }
 
 } // namespace vorlith

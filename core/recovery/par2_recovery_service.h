@@ -19,7 +19,11 @@ public:
     bool remove(const std::string& set_name) override;
     bool has_recovery(const std::string& set_name) override;
     std::string assess(const std::string& set_name, const SetManifest& manifest) override;
-    bool rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest& manifest) override;
+    bool rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest* manifest) override;
+    std::optional<std::vector<CoveredFile>> cover(const std::string& index_name) override;
+    bool rebuild_listed(ProcedureWindow& window, const std::string& index_name,
+                        const std::vector<std::string>& part_names) override;
+    std::string assess_listed(const std::string& index_name, const std::vector<std::string>& part_names) override;
 
 private:
     FileSystem& files_;

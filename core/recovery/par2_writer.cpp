@@ -20,10 +20,6 @@ std::string padded_number(std::uint32_t value, int width) {
     return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))), '0') + text;
 }
 
-std::string temporary_name(const std::string& name) {
-    return name + ".tmp";
-}
-
 } // namespace
 
 std::vector<Par2Volume> par2_volume_names(const std::string& index_name, std::uint32_t recovery_count) {
@@ -47,15 +43,24 @@ std::vector<Par2Volume> par2_volume_names(const std::string& index_name, std::ui
 Par2Writer::Par2Writer(const std::string& index_name, const Par2Description& description, std::uint32_t recovery_count)
     : set_id_(description.set_id), slice_size_(description.slice_size),
       volumes_(par2_volume_names(index_name, recovery_count)) {
+    // Each file is written under a new name of its own beside its final one, never through a file
+    // or link that holds a name already, and takes its final name at commit().
     const std::string critical = par2_critical_packets(description);
-    outputs_.push_back({index_name, RandomAccessFile::create(temporary_name(index_name))});
-    outputs_.back().file.write_at(0, critical.data(), critical.size());
+    add_output(index_name).write_at(0, critical.data(), critical.size());
     for (const Par2Volume& volume : volumes_) {
-        outputs_.push_back({volume.name, RandomAccessFile::create(temporary_name(volume.name))});
-        outputs_.back().file.write_at(packet_offset(volume.first + volume.count), critical.data(), critical.size());
+        // A volume holds the set's description after its recovery packets, so that it serves on its own.
+        const std::uint64_t after_recovery = volume.count * (kPar2HeaderSize + 4 + slice_size_);
+        add_output(volume.name).write_at(after_recovery, critical.data(), critical.size());
     }
     for (std::uint32_t exponent = 0; exponent < recovery_count; ++exponent)
         packet_md5_.push_back(par2_recovery_md5_start(set_id_, exponent));
+}
+
+RandomAccessFile& Par2Writer::add_output(const std::string& name) {
+    std::string temporary;
+    RandomAccessFile file = RandomAccessFile::create_temporary(name, ".tmp", temporary);
+    outputs_.push_back({name, temporary, std::move(file)});
+    return outputs_.back().file;
 }
 
 Par2Writer::~Par2Writer() {
@@ -64,7 +69,7 @@ Par2Writer::~Par2Writer() {
     for (Output& output : outputs_) {
         { RandomAccessFile closing = std::move(output.file); }
         try {
-            remove_file(temporary_name(output.name));
+            remove_file(output.temporary);
         } catch (const RecoveryError&) {
         }
     }
@@ -97,7 +102,7 @@ std::vector<std::string> Par2Writer::commit() {
         output.file.close();
     std::vector<std::string> names;
     for (Output& output : outputs_) {
-        rename_file(temporary_name(output.name), output.name);
+        rename_file(output.temporary, output.name);
         names.push_back(output.name);
     }
     committed_ = true;

@@ -23,8 +23,9 @@ struct Par2Volume {
 std::vector<Par2Volume> par2_volume_names(const std::string& index_name, std::uint32_t recovery_count);
 
 // Writes a set's index file and recovery volumes, under temporary names until commit(): the
-// critical packets at once, the recovery data a band at a time as it is made, each recovery
-// packet's header last, once its data's MD5 is known. Destroying it before commit() removes what it
+// critical packets at once (in the index, and in each volume after its recovery packets, so that
+// any volume describes the set on its own), the recovery data a band at a time as it is made, each
+// recovery packet's header last, once its data's MD5 is known. Destroying it before commit() removes what it
 // wrote. RecoveryError for every failure.
 class Par2Writer {
 public:
@@ -42,8 +43,11 @@ public:
 private:
     struct Output {
         std::string name;
+        std::string temporary; // the name it is written under until commit()
         RandomAccessFile file;
     };
+    // add_output: a new file written under a temporary name until it takes `name`.
+    RandomAccessFile& add_output(const std::string& name);
     std::uint64_t packet_offset(std::uint32_t exponent) const;
 
     Md5Digest set_id_;

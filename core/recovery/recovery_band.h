@@ -19,6 +19,10 @@ public:
     // add: row r += factors[r] · bytes, for the `size` bytes at `data`, at `offset` in the band.
     // Offset and size are even; `factors` has one entry per row.
     void add(const std::vector<Gf16>& factors, const char* data, std::size_t size, std::size_t offset);
+    // add_to_row: row r += factor · bytes, for the `size` (even) bytes at `data`, from the band's start.
+    void add_to_row(std::size_t r, Gf16 factor, const char* data, std::size_t size) {
+        gf16_multiply_add(rows_[r].data(), data, size, factor);
+    }
     const char* row(std::size_t r) const { return rows_[r].data(); }
     std::size_t band_size() const { return band_size_; }
     std::size_t rows() const { return rows_.size(); }

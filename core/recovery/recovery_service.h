@@ -47,15 +47,41 @@ public:
     // remove: removes the set's index file and volumes; true when there were any. Raises an
     // exception whose message says why one could not be removed.
     virtual bool remove(const std::string& set_name) = 0;
-    // has_recovery: true when the set `set_name` has an index file beside its manifest.
+    // has_recovery: true when the set `set_name` has recovery files beside its manifest: its index
+    // file, or a volume.
     virtual bool has_recovery(const std::string& set_name) = 0;
     // assess: for a set whose parts are not all whole, a line that says whether its recovery data
-    // can rebuild them.
+    // can rebuild them, as rebuild() would find.
     virtual std::string assess(const std::string& set_name, const SetManifest& manifest) = 0;
     // rebuild: rebuilds the set's missing and damaged parts in place, each checked against the
-    // manifest before it replaces anything, with a line for each. False after an "Error:" line when
-    // it cannot.
-    virtual bool rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest& manifest) = 0;
+    // manifest (when there is one) before it replaces anything, with a line for each; nothing to do
+    // for a set that is whole. False after an "Error:" line when it cannot.
+    virtual bool rebuild(ProcedureWindow& window, const std::string& set_name, const SetManifest* manifest) = 0;
+
+    // Recovery data that another tool made over the parts of a set that is not Vorlith's: a PAR 2.0
+    // index and its volumes beside the parts. The parts are given by their full names.
+    struct CoveredFile {
+        std::string name; // as the recovery data stores it: never used as a path
+        std::int64_t size = 0;
+        std::string md5; // 16 raw bytes
+    };
+    // cover: the files that the index `index_name` covers; nothing when it is no recovery data that
+    // can be read. Never raises.
+    virtual std::optional<std::vector<CoveredFile>> cover(const std::string& /*index_name*/) { return std::nullopt; }
+    // rebuild_listed: rebuilds in place the missing and damaged ones of `part_names` from the index
+    // and its volumes, each checked against the recovery data's MD5 before it replaces anything; a
+    // file of the recovery data is placed only under the one of `part_names` whose file name it has.
+    // A line for each part rebuilt; false after an "Error:" line when they cannot be rebuilt.
+    virtual bool rebuild_listed(ProcedureWindow& window, const std::string& index_name,
+                                const std::vector<std::string>& /*part_names*/) {
+        window.append_line("Error: The recovery data cannot be used: " + index_name);
+        return false;
+    }
+    // assess_listed: for a set whose parts are not all whole, a line that says whether the recovery
+    // data can rebuild them.
+    virtual std::string assess_listed(const std::string& index_name, const std::vector<std::string>& /*part_names*/) {
+        return "The recovery data cannot be used: " + index_name;
+    }
 };
 
 } // namespace vorlith

@@ -4,60 +4,55 @@
 #include "core/recovery/set_recovery.h"
 #include "core/set/manifest_file.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 namespace vorlith {
 
 namespace {
 
-Outcome repair_checked(ProcedureWindow& window, const std::string& part_name, FileSystem& files, PathStyle style) {
-    const std::string manifest_name = manifest_file_name(part_name, style);
-    SetManifest manifest;
-    bool has_manifest = false;
+// load_manifest: the set's finished manifest into `manifest`, when it has one; false when the user
+// gave the run up while it was read. A damaged one is said and left: the recovery data alone still
+// tells the parts' contents.
+bool load_manifest(ProcedureWindow& window, FileSystem& files, const std::string& manifest_name, SetManifest& manifest,
+                   bool& found) {
+    found = false;
     switch (find_manifest(window, files, manifest_name, manifest)) {
     case ManifestLookup::Found:
-        has_manifest = manifest.finished;
+        found = manifest.finished;
         break;
     case ManifestLookup::Damaged:
-        // The recovery data alone still tells the parts' contents.
         window.append_line("The set manifest is damaged: " + manifest_name);
         break;
     case ManifestLookup::Abandoned:
-        return Outcome::Abandoned;
+        return false;
     case ManifestLookup::Absent:
     case ManifestLookup::Foreign:
         break;
     }
-    const auto recovery = find_set_recovery(files, part_name, has_manifest ? manifest.parts.size() : 0, style);
+    return true;
+}
+
+Outcome repair_checked(ProcedureWindow& window, const std::string& part_name, FileSystem& files, PathStyle style) {
+    SetManifest manifest;
+    bool has_manifest = false;
+    if (!load_manifest(window, files, manifest_file_name(part_name, style), manifest, has_manifest))
+        return Outcome::Abandoned;
+    const SetManifest* judged_by = has_manifest ? &manifest : nullptr;
+    const auto recovery = find_set_recovery(files, part_name, judged_by, style);
     if (!recovery)
         return stop_with_line(window,
                               ("Error: There is no recovery data: " + recovery_index_name(part_name, style)).c_str());
-    for (const std::string& note : recovery->par2.notes)
+    for (const std::string& note : recovery->notes)
         window.append_line(note);
-    if (recovery->check.complete()) {
+    if (recovery->whole()) {
         window.append_line("The set is whole: nothing to rebuild.");
         return Outcome::Finished;
     }
-    // The broken parts in the order of their numbers; a file of the recovery data that is no part
-    // of the set (0) by its stored name, first.
-    std::vector<std::pair<std::int32_t, std::string>> broken;
-    for (std::size_t f = 0; f < recovery->check.files.size(); ++f) {
-        const std::int32_t number = recovery->part_numbers[f];
-        const std::string shown =
-            number > 0 ? part_file_name(part_name, number, style) : recovery->par2.description.files[f].name;
-        const Par2FileState state = recovery->check.files[f].state;
-        if (state != Par2FileState::Complete)
-            broken.emplace_back(number, (state == Par2FileState::Missing ? "Missing: " : "Damaged: ") + shown);
-    }
-    std::sort(broken.begin(), broken.end());
-    for (const auto& [number, line] : broken)
+    for (const std::string& line : recovery->broken_lines)
         window.append_line(line);
-    if (!recovery->check.repairable())
-        return stop_with_line(window, recovery->problem_line().c_str());
-    for (const std::string& line : rebuild_set_parts(*recovery, part_name, has_manifest ? &manifest : nullptr, style))
+    if (recovery->problem)
+        return stop_with_line(window, recovery->problem->c_str());
+    for (const std::string& line : rebuild_set_parts(*recovery, part_name, judged_by, style))
         window.append_line(line);
     window.append_line("The set is whole again.");
     return Outcome::Finished;

@@ -1,6 +1,7 @@
 #include "core/set/manifest_file.h"
 
 #include "core/failures.h"
+#include "core/files/temporary_name.h"
 #include "core/guard.h"
 #include "core/guard_texts.h"
 
@@ -41,6 +42,18 @@ ManifestLookup parse(const std::string& text, SetManifest& manifest) {
     return ManifestLookup::Damaged;
 }
 
+// create_fresh: a new file beside `name` that is to take its name, under the first free one of its
+// temporary names, in `fresh`: never a file or link that holds a name already. EFCreateError.
+std::unique_ptr<File> create_fresh(FileSystem& files, const std::string& name, bool flush_to_device,
+                                   std::string& fresh) {
+    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        fresh = temporary_name(name, ".new", attempt);
+        if (auto file = files.create_new(fresh, flush_to_device))
+            return file;
+    }
+    throw EFCreateError("Cannot create file " + name + ".new: every name tried beside it is taken");
+}
+
 } // namespace
 
 ManifestLookup find_manifest(ProcedureWindow& window, FileSystem& files, const std::string& name,
@@ -63,9 +76,10 @@ bool read_manifest_quietly(FileSystem& files, const std::string& name, SetManife
 
 bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, const std::string& name,
                     const SetManifest& manifest, bool flush_to_device) {
-    const std::string fresh = name + ".new";
+    std::string fresh;
     std::unique_ptr<File> file;
-    if (!guarded<EFCreateError>(window, kCreateTexts, [&] { file = files.create(fresh, flush_to_device); }))
+    if (!guarded<EFCreateError>(window, kCreateTexts,
+                                [&] { file = create_fresh(files, name, flush_to_device, fresh); }))
         return false;
     const bool written = copier.write_all(*file, manifest_text(manifest)) && copier.close_written(*file) &&
                          guarded<EFCreateError>(window, kCreateTexts, [&] { files.replace(fresh, name); });

@@ -27,9 +27,11 @@ ManifestLookup find_manifest(ProcedureWindow& window, FileSystem& files, const s
 // nothing; false otherwise.
 bool read_manifest_quietly(FileSystem& files, const std::string& name, SetManifest& manifest);
 
-// write_manifest: writes `manifest` under `name` whole or not at all: into a new file beside it,
-// which then takes its name. Create, write, close and the renaming are guarded; the write and the
-// close go through `copier`. False when abandoned; the new file is then removed.
+// write_manifest: writes `manifest` under `name` whole or not at all: into a new file beside it
+// (made new under a name that nothing holds, never through a file or link there), which then takes
+// its name (replacing a link at `name` itself, never writing through it). Create, write, close and
+// the renaming are guarded; the write and the close go through `copier`. False when abandoned; the
+// new file is then removed.
 bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, const std::string& name,
                     const SetManifest& manifest, bool flush_to_device);
 

@@ -7,10 +7,12 @@
 ; The user chooses an installation for all users (Program Files, the machine's Start menu and list
 ; of programs) or for the one user alone (that user's Programs folder, Start menu and list), on the first page
 ; or by /AllUsers or /CurrentUser on the command line; /S installs silently, /D=FOLDER (last on
-; the line) chooses the folder. The uninstaller is told the same choice by its command line.
+; the line) chooses the folder. The uninstaller is told the same choice by its command line, or,
+; without it, finds it from where it stands.
 ;
 ; With the windowed program, Explorer offers it too: "Split with Vorlith" in the menu of every file,
-; "Join with Vorlith" in the menu of a set's manifest (.sfv), and Vorlith under "Send to". The keys
+; "Join with Vorlith" in the menu of a set's manifest (.sfv) and of another tool's first part (.001)
+; and check files (.crc, .check), and Vorlith under "Send to". The keys
 ; are written in the chosen mode's classes (HKCU or HKLM\Software\Classes, both seen in HKCR); the
 ; uninstaller removes those keys of ours alone, never the shared keys they sit under.
 
@@ -24,6 +26,10 @@ ManifestDPIAware true
 !define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
 !define SPLIT_VERB "Software\Classes\*\shell\${PRODUCT}.Split"
 !define JOIN_VERB "Software\Classes\SystemFileAssociations\.sfv\shell\${PRODUCT}.Join"
+; The same for the first part (.001) and the check files (.crc, .check) of other tools' sets.
+!define JOIN_VERB_001 "Software\Classes\SystemFileAssociations\.001\shell\${PRODUCT}.Join"
+!define JOIN_VERB_CRC "Software\Classes\SystemFileAssociations\.crc\shell\${PRODUCT}.Join"
+!define JOIN_VERB_CHECK "Software\Classes\SystemFileAssociations\.check\shell\${PRODUCT}.Join"
 !define SEND_TO "$SENDTO\${PRODUCT}.lnk"
 
 Name "${PRODUCT}"
@@ -75,6 +81,23 @@ FunctionEnd
 
 Function un.onInit
     !insertmacro MULTIUSER_UNINIT
+    ; Without /AllUsers or /CurrentUser (run by a double click, or from a list of programs that
+    ; leaves the switch off) the uninstaller takes the mode of the installation it belongs to: the
+    ; one whose entry in the list of programs names its folder. An installation of the other mode
+    ; stays as it is.
+    ${GetParameters} $R0
+    ${UnStrStr} $R1 $R0 "/AllUsers"
+    ${UnStrStr} $R2 $R0 "/CurrentUser"
+    ${If} $R1 == ""
+    ${AndIf} $R2 == ""
+        ReadRegStr $R3 HKCU "${UNINSTALL_KEY}" InstallLocation
+        ReadRegStr $R4 HKLM "${UNINSTALL_KEY}" InstallLocation
+        ${If} $R3 == $INSTDIR
+            Call un.MultiUser.InstallMode.CurrentUser
+        ${ElseIf} $R4 == $INSTDIR
+            Call un.MultiUser.InstallMode.AllUsers
+        ${EndIf}
+    ${EndIf}
 FunctionEnd
 
 ; EXPLORER_VERB KEY CAPTION OPTION: an entry of Explorer's menu that starts vorlith.exe with OPTION
@@ -96,6 +119,9 @@ Section "${PRODUCT}"
         WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayIcon "$INSTDIR\vorlith.exe,0"
         !insertmacro EXPLORER_VERB "${SPLIT_VERB}" "Split with ${PRODUCT}" "--split"
         !insertmacro EXPLORER_VERB "${JOIN_VERB}" "Join with ${PRODUCT}" "--join"
+        !insertmacro EXPLORER_VERB "${JOIN_VERB_001}" "Join with ${PRODUCT}" "--join"
+        !insertmacro EXPLORER_VERB "${JOIN_VERB_CRC}" "Join with ${PRODUCT}" "--join"
+        !insertmacro EXPLORER_VERB "${JOIN_VERB_CHECK}" "Join with ${PRODUCT}" "--join"
         CreateShortcut "${SEND_TO}" "$INSTDIR\vorlith.exe"
     !endif
     CreateShortcut "${MENU_FOLDER}\${PRODUCT} User Guide.lnk" "$INSTDIR\Vorlith User Guide.html"
@@ -125,6 +151,9 @@ Section Uninstall
 
     DeleteRegKey SHCTX "${SPLIT_VERB}"
     DeleteRegKey SHCTX "${JOIN_VERB}"
+    DeleteRegKey SHCTX "${JOIN_VERB_001}"
+    DeleteRegKey SHCTX "${JOIN_VERB_CRC}"
+    DeleteRegKey SHCTX "${JOIN_VERB_CHECK}"
     Delete "${SEND_TO}"
 
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"

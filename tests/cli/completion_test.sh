@@ -33,8 +33,9 @@ if complete -p vorlith-cli | grep -q -- '-F _vorlith_cli'; then passes=$((passes
 
 offers "join repair split verify" vorlith-cli ""
 offers "split" vorlith-cli sp
-offers "-- --help --parts --progress --quiet --recovery --version" vorlith-cli -
+offers "-- --force --help --parts --progress --quiet --recovery --version" vorlith-cli -
 offers "--parts" vorlith-cli --pa
+offers "--force" vorlith-cli join --fo
 offers "--progress" vorlith-cli join --pr
 offers "--quiet" vorlith-cli --q
 # -q and --progress take no value: the command after them is still completed.

@@ -52,6 +52,32 @@ TEST(ConsoleWindow, NoticeShowsCarriageReturnsAsLineBreaksAndTakesOneLine) {
     EXPECT_EQ(console.log.str(), "File: x.1 written (1 K bytes written)\n");
 }
 
+// Asked on a terminal: yes or no, as words or first letters in any capitals; an empty line and the
+// end of the input keep what the question would change; anything else asks again.
+TEST(ConsoleWindow, QuestionsAskedAreAnsweredByYesOrNo) {
+    Console console("y\n No \n\nYES\nmaybe\nn\n");
+    console.window.answer_questions(ConsoleWindow::Questions::Asked);
+    for (const bool expected : {true, false, false, true, false, false})
+        EXPECT_EQ(console.window.question("Output file already exists:\rx.bin\rReplace it?"), expected);
+    const std::string asked = "Output file already exists:\nx.bin\nReplace it?\n[Y]es, [N]o? ";
+    EXPECT_EQ(console.questions.str().rfind(asked + asked, 0), 0u) << console.questions.str();
+}
+
+// Without a terminal no line of the input answers a question: No, saying why; --force says Yes
+// beforehand, and nothing is shown. A window starts with the first.
+TEST(ConsoleWindow, QuestionsNotAskedAreAnsweredWithoutReadingTheInput) {
+    Console refused("r\n");
+    EXPECT_FALSE(refused.window.question("Output file already exists:\rx.bin\rReplace it?"));
+    EXPECT_EQ(refused.questions.str(), "Output file already exists:\nx.bin\nReplace it?\n"
+                                       "[Y]es, [N]o? no: the standard input is no terminal (--force answers yes)\n");
+    EXPECT_EQ(refused.window.failure_prompt("File Write Error"), RetryChoice::Retry) << "the input was left alone";
+
+    Console forced("");
+    forced.window.answer_questions(ConsoleWindow::Questions::AnsweredYes);
+    EXPECT_TRUE(forced.window.question("Output file already exists:\rx.bin\rReplace it?"));
+    EXPECT_EQ(forced.questions.str(), "");
+}
+
 TEST(ConsoleWindow, StatusLinesAreFlushedOneByOneOnlyWhenAsked) {
     for (const bool each_line : {false, true}) {
         std::istringstream answers("r\n");

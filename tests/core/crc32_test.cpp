@@ -64,5 +64,22 @@ TEST(Crc32, CombinesPiecesLongerThanFourGiB) {
     EXPECT_EQ(crc32_combine(first, long_piece, std::int64_t{4097} << 20), by_mib);
 }
 
+// The CRC of bytes followed by zeros, without passing over the zeros: the same as the zeros passed
+// over, and for counts no file holds (2^40, 2^63 bytes) what extending in two steps gives.
+TEST(Crc32, ExtendedWithZerosAsIfThePaddingWerePassedOver) {
+    const std::string bytes = pattern_bytes(777, 5);
+    const std::uint32_t crc = crc32_update(0, bytes.data(), bytes.size());
+    for (std::size_t count : {0u, 1u, 3u, 1000u, 65536u, 300001u}) {
+        const std::string padded = bytes + std::string(count, '\0');
+        EXPECT_EQ(crc32_extend_with_zeros(crc, count), crc32_update(0, padded.data(), padded.size())) << count;
+    }
+    EXPECT_EQ(crc32_extend_with_zeros(0, 5), crc32_update(0, "\0\0\0\0\0", 5));
+    const std::uint64_t tera = std::uint64_t{1} << 40, huge = std::uint64_t{1} << 63;
+    EXPECT_EQ(crc32_extend_with_zeros(crc32_extend_with_zeros(crc, tera), huge - tera),
+              crc32_extend_with_zeros(crc, huge));
+    EXPECT_EQ(crc32_extend_with_zeros(crc, huge + (huge - 1)),
+              crc32_extend_with_zeros(crc32_extend_with_zeros(crc, huge), huge - 1));
+}
+
 } // namespace
 } // namespace vorlith::testing

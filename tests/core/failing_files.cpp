@@ -20,6 +20,10 @@ public:
         return real_->write(data, size);
     }
     std::int64_t size() override { return real_->size(); }
+    void cut_to(std::int64_t size) override {
+        files_.check(FileOp::Write);
+        real_->cut_to(size);
+    }
     void close() override {
         try {
             files_.check(FileOp::Close);
@@ -67,6 +71,17 @@ std::unique_ptr<File> FailingFileSystem::open_read(const std::string& name) {
 std::unique_ptr<File> FailingFileSystem::create(const std::string& name, bool flush_to_device) {
     check(FileOp::Create);
     return std::make_unique<FailingFile>(real_.create(name, flush_to_device), *this);
+}
+
+std::unique_ptr<File> FailingFileSystem::create_part(const std::string& name, bool flush_to_device) {
+    check(FileOp::Create);
+    return std::make_unique<FailingFile>(real_.create_part(name, flush_to_device), *this);
+}
+
+std::unique_ptr<File> FailingFileSystem::create_new(const std::string& name, bool flush_to_device) {
+    check(FileOp::Create);
+    auto file = real_.create_new(name, flush_to_device);
+    return file ? std::make_unique<FailingFile>(std::move(file), *this) : nullptr;
 }
 
 } // namespace vorlith::testing

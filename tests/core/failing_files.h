@@ -31,6 +31,8 @@ public:
     std::optional<FileInfo> inspect(const std::string& name) override { return real_.inspect(name); }
     std::unique_ptr<File> open_read(const std::string& name) override;
     std::unique_ptr<File> create(const std::string& name, bool flush_to_device) override;
+    std::unique_ptr<File> create_part(const std::string& name, bool flush_to_device) override;
+    std::unique_ptr<File> create_new(const std::string& name, bool flush_to_device) override;
     void replace(const std::string& from, const std::string& to) override { real_.replace(from, to); }
     void remove(const std::string& name) override { real_.remove(name); }
     std::vector<std::string> names_in_folder(const std::string& folder) override {

@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace vorlith::testing {
 namespace {
@@ -106,13 +112,42 @@ TEST_F(JoinTest, MissingPartOneIsReportedAndNoOutputIsCreated) {
     fs::current_path(fs::temp_directory_path());
 }
 
-TEST_F(JoinTest, ExistingOutputIsReplacedWithoutAQuestion) {
+// An existing file is replaced only when the user says so; No keeps it and ends the join with a
+// line, before anything is created.
+TEST_F(JoinTest, ExistingOutputIsReplacedOnlyAfterYes) {
     write_parts({"new"});
-    write_file(dir / "out.bin", pattern_bytes(5000));
+    write_file(dir / "out.bin", "precious");
+    const std::string question = "question: Output file already exists:\r" + (dir / "out.bin") + "\rReplace it?";
+
+    EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Stopped);
+    EXPECT_EQ(window.events, (Lines{question, "line: Kept the existing output file: " + (dir / "out.bin")}));
+    EXPECT_EQ(read_file(dir / "out.bin"), "precious");
+
+    window = RecordingWindow();
+    window.yes_no = {true};
     EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Finished);
+    EXPECT_EQ(window.events.front(), question);
+    EXPECT_EQ(window.lines.back(), "Output file: " + (dir / "out.bin") + " written (0 K bytes).");
     EXPECT_EQ(read_file(dir / "out.bin"), "new");
-    EXPECT_TRUE(window.prompts.empty());
 }
+
+#ifndef _WIN32
+// What is not a plain file is written to as before, without a question: a device, a FIFO.
+TEST_F(JoinTest, DeviceOrFifoIsWrittenWithoutAQuestion) {
+    write_parts({"one", "two"});
+    EXPECT_EQ(join(dir / "data.1", "/dev/null"), Outcome::Finished);
+
+    const std::string fifo = dir / "out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = read_file(fifo); });
+    EXPECT_EQ(join(dir / "data.1", fifo), Outcome::Finished);
+    reader.join();
+    EXPECT_EQ(received, "onetwo");
+    for (const std::string& event : window.events)
+        EXPECT_EQ(event.rfind("question: ", 0), std::string::npos) << event;
+}
+#endif
 
 TEST_F(JoinTest, OutputThatIsAPartIsRefusedBeforeAnythingIsEmptied) {
     write_parts({"one", "two", "three"});
@@ -125,10 +160,69 @@ TEST_F(JoinTest, OutputThatIsAPartIsRefusedBeforeAnythingIsEmptied) {
     EXPECT_EQ(read_file(dir / "data.1") + read_file(dir / "data.2") + read_file(dir / "data.3"), "onetwothree");
 }
 
+// The system's file system, counting for each name the opens and the looks that ask for a file's
+// identity (on Windows each is an open of the file).
+class CountingFileSystem final : public FileSystem {
+public:
+    std::map<std::string, int> opens, identities;
+
+    std::optional<FileInfo> inspect(const std::string& name) override {
+        ++identities[name];
+        return native_file_system().inspect(name);
+    }
+    std::optional<FileInfo> inspect_kind_and_size(const std::string& name) override {
+        return native_file_system().inspect_kind_and_size(name);
+    }
+    std::unique_ptr<File> open_read(const std::string& name) override {
+        ++opens[name];
+        return native_file_system().open_read(name);
+    }
+    std::unique_ptr<File> create(const std::string& name, bool flush_to_device) override {
+        return native_file_system().create(name, flush_to_device);
+    }
+    std::unique_ptr<File> create_part(const std::string& name, bool flush_to_device) override {
+        return native_file_system().create_part(name, flush_to_device);
+    }
+    std::unique_ptr<File> create_new(const std::string& name, bool flush_to_device) override {
+        return native_file_system().create_new(name, flush_to_device);
+    }
+    void replace(const std::string& from, const std::string& to) override { native_file_system().replace(from, to); }
+    void remove(const std::string& name) override { native_file_system().remove(name); }
+    std::vector<std::string> names_in_folder(const std::string& folder) override {
+        return native_file_system().names_in_folder(folder);
+    }
+};
+
+// A set of many parts costs one open a part: the look at the set before the output is created asks
+// for no part's identity unless the output exists with that part's size.
+TEST_F(JoinTest, EachPartIsOpenedOnceAndItsIdentityAskedOnlyWhenItMayBeTheOutput) {
+    const std::string input = pattern_bytes(5 * 1024 + 100);
+    write_file(dir / "input.bin", input);
+    ASSERT_EQ(run_split(window, {dir / "input.bin", dir / "data.zip", "1"}), Outcome::Finished);
+
+    for (const std::size_t output_size : {std::size_t{0}, input.size(), std::size_t{1024}}) {
+        fs::remove(dir / "out.bin");
+        if (output_size > 0)
+            write_file(dir / "out.bin", pattern_bytes(output_size));
+        CountingFileSystem files;
+        window = RecordingWindow();
+        window.yes_no = {true}; // an existing output is replaced
+        EXPECT_EQ(run_join(window, {dir / "data.1", dir / "out.bin"}, files), Outcome::Finished) << output_size;
+        EXPECT_EQ(read_file(dir / "out.bin"), input);
+        for (int number = 1; number <= 6; ++number) {
+            const std::string part = dir / ("data." + std::to_string(number));
+            EXPECT_EQ(files.opens[part], 1) << part;
+            // Only an output of a part's size may be that part: parts 1 to 5 hold 1024 bytes, part 6 100.
+            EXPECT_EQ(files.identities[part], output_size == 1024 && number <= 5 ? 1 : 0) << part << " " << output_size;
+        }
+    }
+}
+
 TEST_F(JoinTest, OutputThatCannotBeCreatedIsPromptedAndRetriedOnceTheCauseIsGone) {
     write_parts({"one"});
     write_file(dir / "out.bin", "old");
     fs::permissions(dir / "out.bin", fs::perms::owner_read);
+    window.yes_no = {true};
 
     EXPECT_EQ(join(dir / "data.1", dir / "out.bin"), Outcome::Abandoned);
     EXPECT_EQ(window.prompts, Lines{"File Create Error"});
@@ -136,6 +230,7 @@ TEST_F(JoinTest, OutputThatCannotBeCreatedIsPromptedAndRetriedOnceTheCauseIsGone
     EXPECT_EQ(read_file(dir / "out.bin"), "old");
 
     window = RecordingWindow();
+    window.yes_no = {true};
     window.answers = {RetryChoice::Retry};
     window.before_answer = [&](const std::string&) {
         fs::permissions(dir / "out.bin", fs::perms::owner_write, fs::perm_options::add);
@@ -204,6 +299,7 @@ TEST(SplitThenJoin, RoundTripsForRandomSizesAndPartSizes) {
         RecordingWindow window;
         ASSERT_EQ(run_split(window, {dir / "input.bin", dir / "set.zip", n}), Outcome::Finished);
         for (const char* name : {"set.1", "set.zip", "set"}) {
+            window.yes_no = {true}; // out.bin is there from the join before
             ASSERT_EQ(run_join(window, {dir / name, dir / "out.bin"}), Outcome::Finished);
             ASSERT_EQ(read_file(dir / "out.bin"), input) << size << " bytes, blocks " << n << ", from " << name;
         }
@@ -229,6 +325,7 @@ TEST(JoinOnAFullDisk, WriteFailureIsPromptedAndRetryAfterSpaceIsFreedCompletesTh
     EXPECT_EQ(testing::open_descriptor_count(), descriptors);
 
     RecordingWindow window;
+    window.yes_no = {true}; // the output that the first join left
     window.answers = {RetryChoice::Retry};
     window.before_answer = [&](const std::string&) { fs::remove(disk / "ballast"); };
     EXPECT_EQ(run_join(window, {dir / "data.1", disk / "out.bin"}), Outcome::Finished);

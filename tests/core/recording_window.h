@@ -12,15 +12,17 @@ namespace vorlith::testing {
 using Lines = std::vector<std::string>;
 
 // A window double: records what a procedure shows, in order, and answers failure prompts from a
-// script (Cancel once the script runs out). `before_answer` runs before each prompt is answered,
-// so a test can remove the cause of a failure as a user would.
+// script (Cancel once the script runs out) and questions from another (No once it runs out).
+// `before_answer` runs before each prompt is answered, so a test can remove the cause of a failure
+// as a user would.
 class RecordingWindow : public ProcedureWindow {
 public:
     std::vector<std::string> lines;   // the status log
-    std::vector<std::string> events;  // "notice: ...", "prompt: ..." and "line: ..." in order
+    std::vector<std::string> events;  // "notice: ...", "prompt: ...", "question: ..." and "line: ..." in order
     std::vector<std::string> prompts; // failure texts asked
     std::vector<std::string> reasons; // the system's messages heard before them
     std::deque<RetryChoice> answers;
+    std::deque<bool> yes_no; // answers to questions
     std::function<void(const std::string&)> before_answer;
     std::function<bool(const Progress&)> on_progress;
     std::function<void(const std::string&)> on_notice; // runs while a notice is shown, as a user would act
@@ -46,6 +48,13 @@ public:
         return answer;
     }
     void failure_reason(const std::string& reason) override { reasons.push_back(reason); }
+    bool question(const std::string& text) override {
+        events.push_back("question: " + text);
+        const bool yes = !yes_no.empty() && yes_no.front();
+        if (!yes_no.empty())
+            yes_no.pop_front();
+        return yes;
+    }
     bool progress(const Progress& where) override { return on_progress ? on_progress(where) : true; }
 };
 

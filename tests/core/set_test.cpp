@@ -164,22 +164,26 @@ TEST_F(SetTest, LeftoverThatChangedSinceIsLeftAsItIs) {
     EXPECT_EQ(window.lines.back(), "Left " + part(4) + " as it is: not part of this set.");
 }
 
-TEST_F(SetTest, LeftoverThatIsTheInputStays) {
-    const std::string third = read_file(part(3));
-    ASSERT_EQ(run_split(window, {part(3), dir / "data.zip", "0"}), Outcome::Finished);
-    EXPECT_EQ(window.lines.end()[-2],
-              "Removed " + part(2) + " and " + part(4) + ": left over from the set that this split replaced.");
-    EXPECT_EQ(window.lines.back(), "Left " + part(3) + " as it is: not part of this set.");
-    EXPECT_EQ(read_file(part(3)), third);
-    EXPECT_EQ(read_file(part(1)), third);
+// A split of one of the set's own files into that set would write over it while reading it and
+// remove the rest as left over: it is refused before anything is written, and the set still joins.
+TEST_F(SetTest, SplitOfThePartOrManifestOfItsOwnSetIsRefusedAndTheSetKept) {
+    for (const std::string& own : {part(3), dir / "data.sfv"}) {
+        window = RecordingWindow();
+        EXPECT_EQ(run_split(window, {own, dir / "data.zip", "0"}), Outcome::Stopped) << own;
+        EXPECT_EQ(window.lines, Lines{"Error: Input file belongs to the set that this split would write."}) << own;
+        EXPECT_TRUE(window.prompts.empty()) << own;
+    }
+    window = RecordingWindow();
+    EXPECT_EQ(join(), Outcome::Finished);
+    EXPECT_EQ(read_file(dir / "out.bin"), input);
 }
 
 TEST_F(SetTest, ManifestNamedLikeTheInputIsRefusedAndTheInputKept) {
     fs::rename(dir / "input.bin", dir / "data.sfv.bin");
     write_file(dir / "held.sfv", input);
-    window.answers = {RetryChoice::Abort};
-    EXPECT_EQ(run_split(window, {dir / "held.sfv", dir / "held.zip", "1"}), Outcome::Abandoned);
-    EXPECT_EQ(window.prompts, Lines{"File Create Error"});
+    EXPECT_EQ(run_split(window, {dir / "held.sfv", dir / "held.zip", "1"}), Outcome::Stopped);
+    EXPECT_EQ(window.lines, Lines{"Error: Input file belongs to the set that this split would write."});
+    EXPECT_TRUE(window.prompts.empty());
     EXPECT_EQ(read_file(dir / "held.sfv"), input);
     EXPECT_FALSE(fs::exists(dir / "held.1"));
 }
@@ -219,6 +223,7 @@ TEST(SetWithoutManifest, PartShorterThanPartOneFollowedByAnotherIsWarnedOf) {
 
     // A short last part is the normal end of a set.
     fs::remove(dir / "data.3");
+    window.yes_no = {true}; // out.bin is there from the first join
     EXPECT_EQ(run_join(window, {dir / "data.1", dir / "out.bin"}), Outcome::Finished);
 }
 
@@ -254,6 +259,7 @@ TEST(SetOnRemovableMedia, PartsJoinedBeforeTheManifestArrivesAreCheckedWhenItDoe
     write_file(a + "data.2", damaged);
     window = RecordingWindow();
     window.on_notice = insert_last;
+    window.yes_no = {true}; // out.bin is there from the first join
     EXPECT_EQ(run_join(window, {a + "data.1", dir / "out.bin"}, native_file_system(), PathStyle::Windows),
               Outcome::Stopped);
     EXPECT_EQ(window.lines.size(), 5u);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -128,20 +129,81 @@ TEST_F(SplitTest, OutputNameOfBlanksOrTheFieldsInitialTextIsABaseName) {
     std::filesystem::current_path(std::filesystem::temp_directory_path());
 }
 
-TEST_F(SplitTest, PartNamedLikeTheHeldInputIsRefusedAndTheInputKept) {
+struct OwnSetCase {
+    const char* name;
+    const char* input;  // in the test folder, after the set data.1 to data.3 and data.sfv is written
+    const char* output; // in the test folder
+};
+
+void PrintTo(const OwnSetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SplitOfItsOwnSet : public SplitTest, public ::testing::WithParamInterface<OwnSetCase> {
+protected:
+    // `name` with the system's own folder delimiter.
+    static std::string native(std::string name) {
+        if (kNativePathStyle == PathStyle::Windows)
+            std::replace(name.begin(), name.end(), '/', '\\');
+        return name;
+    }
+    // The set written from input.bin, and a second name of the test folder (a link where the
+    // system has them).
+    void SetUp() override {
+        write_file(dir / "input.bin", pattern_bytes(5000));
+        ASSERT_EQ(split(dir / "input.bin", dir / "data.zip", "2"), Outcome::Finished);
+        std::filesystem::create_directory(dir / "sub");
+#ifndef _WIN32
+        std::filesystem::create_directory_symlink(dir.path(), dir / "alias");
+        std::filesystem::create_symlink(dir / "data.3", dir / "link.bin");
+        std::filesystem::create_hard_link(dir / "data.2", dir / "hard.bin");
+#endif
+        window = RecordingWindow();
+    }
+    std::string set_bytes() {
+        return read_file(dir / "data.1") + read_file(dir / "data.2") + read_file(dir / "data.3") +
+               read_file(dir / "data.sfv");
+    }
+};
+
+// A part or the manifest of the set that the output names would be written over while it is read,
+// and the rest of its set removed as left over: the split refuses before it writes anything.
+TEST_P(SplitOfItsOwnSet, IsRefusedWithOneLineAndTheSetKept) {
+    const std::string before = set_bytes();
+
+    EXPECT_EQ(split(dir / native(GetParam().input), dir / native(GetParam().output), "2"), Outcome::Stopped);
+
+    EXPECT_EQ(window.events, Lines{"line: Error: Input file belongs to the set that this split would write."});
+    EXPECT_EQ(set_bytes(), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Split, SplitOfItsOwnSet,
+                         ::testing::Values(OwnSetCase{"a_part", "data.3", "data.zip"},
+                                           OwnSetCase{"the_first_part", "data.1", "data"},
+                                           OwnSetCase{"the_manifest", "data.sfv", "data"},
+                                           OwnSetCase{"through_another_folder_name", "data.2", "sub/../data"}
+#ifndef _WIN32
+                                           ,
+                                           OwnSetCase{"through_a_linked_folder", "alias/data.3", "data"},
+                                           OwnSetCase{"into_a_linked_folder", "data.3", "alias/data"},
+                                           OwnSetCase{"through_a_link", "link.bin", "data"},
+                                           OwnSetCase{"through_a_hard_link", "hard.bin", "data"}
+#endif
+                                           ),
+                         [](const auto& info) { return info.param.name; });
+
+// A part of one set is split into another set like any file; the input is free again afterwards.
+TEST_F(SplitTest, PartOfAnotherSetIsSplitLikeAnyFile) {
     const std::string input = pattern_bytes(3000);
     write_file(dir / "data.2", input);
 
-    EXPECT_EQ(split(dir / "data.2", dir / "data.zip", "1"), Outcome::Abandoned);
-
-    EXPECT_EQ(window.prompts, Lines{"File Create Error"});
-    EXPECT_EQ(window.lines,
-              (Lines{"Copying 2 K bytes...", "File: " + (dir / "data.1") + " written (1 K bytes written)"}));
-    EXPECT_EQ(read_file(dir / "data.2"), input);
-
-    // Nothing holds the input any more: the next split opens it at once.
-    window = RecordingWindow();
     EXPECT_EQ(split(dir / "data.2", dir / "other.zip", "1"), Outcome::Finished);
+
+    EXPECT_EQ(read_file(dir / "other.1") + read_file(dir / "other.2") + read_file(dir / "other.3"), input);
+    EXPECT_EQ(read_file(dir / "data.2"), input);
+    window = RecordingWindow();
+    EXPECT_EQ(split(dir / "data.2", dir / "third.zip", "1"), Outcome::Finished);
 }
 
 TEST_F(SplitTest, ReadOnlyPartIsPromptedForEachRetryThenAbandoned) {

@@ -109,17 +109,26 @@ TEST_P(CreateOver, ReadOnlyFilesAreRefusedOthersEmptiedAndReusedWithTheirAttribu
     ASSERT_TRUE(::SetFileAttributesW(wide(name).c_str(), c.attributes));
     ASSERT_EQ(::GetFileAttributesW(wide(name).c_str()) & c.attributes, c.attributes);
 
-    if (c.created_over) {
-        auto file = native_file_system().create(name, true);
-        EXPECT_EQ(file->write("new", 3), 3u);
-        file->close();
-        EXPECT_EQ(read_file(name), "new");
-        EXPECT_EQ(::GetFileAttributesW(wide(name).c_str()) & c.attributes, c.attributes);
-    } else {
-        EXPECT_THROW(native_file_system().create(name, true), EFCreateError);
-        EXPECT_EQ(read_file(name), "old");
+    // A part's create does what any create does, but for links.
+    for (const bool part : {false, true}) {
+        SCOPED_TRACE(part ? "create_part" : "create");
+        write_file(name, "old");
+        ::SetFileAttributesW(wide(name).c_str(), c.attributes);
+        const auto create = [&] {
+            return part ? native_file_system().create_part(name, true) : native_file_system().create(name, true);
+        };
+        if (c.created_over) {
+            auto file = create();
+            EXPECT_EQ(file->write("new", 3), 3u);
+            file->close();
+            EXPECT_EQ(read_file(name), "new");
+            EXPECT_EQ(::GetFileAttributesW(wide(name).c_str()) & c.attributes, c.attributes);
+        } else {
+            EXPECT_THROW(create(), EFCreateError);
+            EXPECT_EQ(read_file(name), "old");
+        }
+        ::SetFileAttributesW(wide(name).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    ::SetFileAttributesW(wide(name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CreateOver,
@@ -129,17 +138,47 @@ INSTANTIATE_TEST_SUITE_P(Windows, CreateOver,
                                            AttributeCase{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, true},
                                            AttributeCase{FILE_ATTRIBUTE_ARCHIVE, true}));
 
-// Names that differ only in the case of their letters name one file on Windows.
-TEST(NamesInOtherLetters, PartNamedLikeTheHeldInputIsRefusedAndTheInputKept) {
+// create_new makes a file only where no file has the name: one there, even read-only or held by
+// another program, is left as it is; the new file is held without sharing.
+TEST(CreateNew, MakesANewFileAndLeavesAnyFileThatHasTheName) {
+    TempDir dir;
+    const std::string name = dir / "data.sfv.new";
+    write_file(name, "kept");
+    EXPECT_EQ(native_file_system().create_new(name, false), nullptr);
+    ::SetFileAttributesW(wide(name).c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(native_file_system().create_new(name, false), nullptr);
+    ::SetFileAttributesW(wide(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    {
+        Holder holder(name, GENERIC_READ, 0);
+        ASSERT_TRUE(holder.held());
+        EXPECT_EQ(native_file_system().create_new(name, false), nullptr);
+    }
+    EXPECT_EQ(read_file(name), "kept");
+
+    const std::string fresh = dir / "data.sfv.new-1";
+    auto file = native_file_system().create_new(fresh, false);
+    ASSERT_NE(file, nullptr);
+    Holder other(fresh, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    EXPECT_FALSE(other.held());
+    EXPECT_EQ(file->write("new", 3), 3u);
+    file->close();
+    EXPECT_EQ(read_file(fresh), "new");
+}
+
+// Names that differ only in the case of their letters name one file on Windows: a split of a part
+// into its own set in other letters is refused before anything is written.
+TEST(NamesInOtherLetters, PartNamedLikeTheInputIsRefusedAndTheInputKept) {
     TempDir dir;
     const std::string input = pattern_bytes(3000);
     write_file(dir / "DATA.2", input);
     RecordingWindow window;
 
-    EXPECT_EQ(run_split(window, {dir / "DATA.2", dir / "data.zip", "1"}), Outcome::Abandoned);
+    EXPECT_EQ(run_split(window, {dir / "DATA.2", dir / "data.zip", "1"}), Outcome::Stopped);
 
-    EXPECT_EQ(window.prompts, Lines{"File Create Error"});
+    EXPECT_EQ(window.lines, Lines{"Error: Input file belongs to the set that this split would write."});
+    EXPECT_TRUE(window.prompts.empty());
     EXPECT_EQ(read_file(dir / "DATA.2"), input);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "data.1")));
 }
 
 TEST(NamesInOtherLetters, JoinOutputThatIsAPartIsRefused) {
@@ -177,6 +216,28 @@ TEST(Inspect, GivesSizeKindAndIdentityAlsoOfAHeldFile) {
     ASSERT_TRUE(held);
     EXPECT_EQ(held->size, 5);
     EXPECT_FALSE(held->is_folder);
+}
+
+// inspect_kind_and_size: what inspect gives but the identity, without an open: also of a held file
+// and of a folder; nothing for a name that names no file.
+TEST(InspectKindAndSize, AnswersAsInspectDoes) {
+    TempDir dir;
+    write_file(dir / "data.1", "12345");
+    FileSystem& files = native_file_system();
+    EXPECT_FALSE(files.inspect_kind_and_size(dir / "data.2"));
+    EXPECT_FALSE(files.inspect_kind_and_size(dir / "no folder/data.1"));
+    EXPECT_FALSE(files.inspect_kind_and_size(dir / "data" + "\xff" + ".1"));
+    const auto folder = files.inspect_kind_and_size(dir.path().u8string());
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->is_folder);
+    Holder holder(dir / "data.1", GENERIC_READ, 0);
+    ASSERT_TRUE(holder.held());
+    for (const char* name : {"data.1", "DATA.1"}) {
+        const auto file = files.inspect_kind_and_size(dir / name);
+        ASSERT_TRUE(file) << name;
+        EXPECT_FALSE(file->is_folder);
+        EXPECT_EQ(file->size, 5);
+    }
 }
 
 TEST(NamesNotInUtf8, ReachNoFile) {

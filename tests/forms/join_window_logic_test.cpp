@@ -1,5 +1,8 @@
 #include "forms/join_window_logic.h"
 
+#include "core/error_text.h"
+#include "core/split_procedure.h"
+#include "tests/core/recording_window.h"
 #include "tests/core/temp_dir.h"
 #include "tests/forms/recording_form.h"
 
@@ -11,7 +14,9 @@ namespace {
 using Events = std::vector<std::string>;
 
 const std::string kBlankExtension = "notice: Error: you can't specify a blank extension.";
-const std::string kDialog = "dialog: Part 1 files=*.1, All files=*.*, extension=1, must exist=yes, name=*.*";
+const std::string kDialog = "dialog: Part 1 files=*.1, First parts of other tools' sets=*.001;*.000;*aa;*00, Check "
+                            "files of sets=*.crc;*.check;*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*SUMS, All files=*.*, "
+                            "extension=1, must exist=yes, name=*.*";
 const std::string kNoPart1 = "notice: Error: You need to enter a part 1 filename.\rHint, use the \"Browse\" button.";
 
 // A join window's logic over a recording double whose fields start with the stored initial texts.
@@ -129,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"single_dot_then_blank", "x.zip", ".", 2, "x.", {kBlankExtension}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(JoinWindowLogic, BrowseFillsThePart1FieldFromADialogOfPart1FilesThatExist) {
+// A file chosen with Browse proposes the output name as leaving the field does; a cancelled dialog
+// changes nothing.
+TEST(JoinWindowLogic, BrowseFillsThePart1FieldAndProposesTheOutputFromADialogOfPart1FilesThatExist) {
     JoinForm form;
 
     form.view.chosen = native_name("/some dir/data.1");
@@ -137,20 +144,32 @@ TEST(JoinWindowLogic, BrowseFillsThePart1FieldFromADialogOfPart1FilesThatExist) 
     form.view.chosen.reset();
     form.logic.browse_for_first_part();
 
-    EXPECT_EQ(form.view.events, (Events{kDialog, "set Part1filename: " + native_name("/some dir/data.1"), kDialog}));
+    EXPECT_EQ(form.view.events, (Events{kDialog, "set Part1filename: " + native_name("/some dir/data.1"),
+                                        "set output_filename: " + native_name("/some dir/data.zip"), kDialog}));
     EXPECT_EQ(form[JoinField::Part1filename], native_name("/some dir/data.1"));
-    EXPECT_EQ(form[JoinField::output_filename], "Output filename");
+    EXPECT_EQ(form[JoinField::output_filename], native_name("/some dir/data.zip"));
     EXPECT_EQ(form[JoinField::extension], "zip");
 }
 
+// The extension rule applies as on leaving the field: a blank extension is refused with its notice.
+TEST(JoinWindowLogic, BrowseWithABlankExtensionFillsThePart1FieldAndShowsTheNotice) {
+    JoinForm form;
+    form.view.texts[JoinField::extension] = "";
+    form.view.chosen = native_name("/some dir/data.1");
+    form.logic.browse_for_first_part();
+    EXPECT_EQ(form.view.events,
+              (Events{kDialog, "set Part1filename: " + native_name("/some dir/data.1"), kBlankExtension}));
+    EXPECT_EQ(form[JoinField::output_filename], "Output filename");
+}
+
 TEST(JoinWindowLogic, AFileHandedInOrDroppedGivesPart1AndProposesTheOutput) {
-    const std::string part1 = native_name("/in/data.1");
-    const std::string output = native_name("/in/data.zip");
+    TempDir dir;
+    for (const char* name : {"data.1", "data.3", "data.sfv", "data.bin"})
+        write_file(dir / name, name);
+    const std::string part1 = dir / "data.1";
+    const std::string output = dir / "data.zip";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {native_name("/in/data.3"), part1},
-        {native_name("/in/data.sfv"), part1},
-        {part1, part1},
-        {native_name("/in/data.bin"), native_name("/in/data.bin")}};
+        {dir / "data.3", part1}, {dir / "data.sfv", part1}, {part1, part1}, {dir / "data.bin", dir / "data.bin"}};
     for (const auto& [file, taken] : cases) {
         for (const bool dropped : {false, true}) {
             JoinForm form;
@@ -159,6 +178,71 @@ TEST(JoinWindowLogic, AFileHandedInOrDroppedGivesPart1AndProposesTheOutput) {
                 << file;
         }
     }
+}
+
+// What a set records about the file it came from: the manifest's input name sets the extension
+// field, so that the extension rule proposes it; another tool's set is named after its check
+// file's record, or after its name without the part numbers.
+TEST(JoinWindowLogic, LeavingPart1ProposesTheNameThatTheSetRecords) {
+    TempDir dir;
+    write_file(dir / "movie.avi", pattern_bytes(3000));
+    RecordingWindow split_window;
+    ASSERT_EQ(run_split(split_window, {dir / "movie.avi", dir / "movie.zip", "1"}), Outcome::Finished);
+    write_file(dir / "BACKUP.001", "one");
+    write_file(dir / "BACKUP.002", "two");
+    write_file(dir / "BACKUP.CRC", "filename=BACKUP.TAR\r\nfilenameutf8=Bäckup.tar\r\nsize=6\r\ncrc32=00000000\r\n");
+    write_file(dir / "film.mkv.001", "one");
+    write_file(dir / "xaa", "one");
+    write_file(dir / "xab", "two");
+    const struct {
+        std::string part1;
+        Events events;
+    } cases[] = {
+        {dir / "movie.2", {"set extension: avi", "set output_filename: " + dir / "movie.avi"}},
+        {dir / "BACKUP.002", {"set extension: tar", "set output_filename: " + dir / "Bäckup.tar"}},
+        {dir / "film.mkv.001", {"set extension: mkv", "set output_filename: " + dir / "film.mkv"}},
+        {dir / "xab", {"set output_filename: " + dir / "x"}},
+        {dir / "other.1", {"set output_filename: " + dir / "other.zip"}},
+    };
+    for (const auto& c : cases) {
+        JoinForm form;
+        form.view.texts[JoinField::Part1filename] = c.part1;
+        form.logic.suggest_output_name();
+        EXPECT_EQ(form.view.events, c.events) << c.part1;
+    }
+}
+
+TEST(JoinWindowLogic, APartOrCheckFileOfAnotherToolsSetGivesItsFirstPart) {
+    TempDir dir;
+    write_file(dir / "xaa", "one");
+    write_file(dir / "xab", "two");
+    write_file(dir / "BACKUP.001", "one");
+    write_file(dir / "BACKUP.crc", "filename=BACKUP.TAR\nsize=3\ncrc32=00000000\n");
+    write_file(dir / "list.sha256", std::string(64, '0') + "  BACKUP.001\n");
+    const std::pair<std::string, Events> cases[] = {
+        {dir / "xab", {"set Part1filename: " + dir / "xaa", "set output_filename: " + dir / "x"}},
+        {dir / "BACKUP.crc",
+         {"set Part1filename: " + dir / "BACKUP.001", "set extension: TAR",
+          "set output_filename: " + dir / "BACKUP.TAR"}},
+        {dir / "list.sha256",
+         {"set Part1filename: " + dir / "BACKUP.001", "set extension: TAR",
+          "set output_filename: " + dir / "BACKUP.TAR"}},
+    };
+    for (const auto& [file, events] : cases) {
+        JoinForm form;
+        form.logic.take_file(file);
+        EXPECT_EQ(form.view.events, events) << file;
+    }
+}
+
+// A name on the command line that nothing has is taken as any other, after a notice naming it.
+TEST(JoinWindowLogic, AMissingFileHandedInIsTakenAfterANotice) {
+    TempDir dir;
+    JoinForm form;
+    form.logic.take_file(dir / "data.3");
+    EXPECT_EQ(form.view.events,
+              (Events{"set Part1filename: " + dir / "data.1", "set output_filename: " + dir / "data.zip",
+                      "notice: Error: The file does not exist:\r" + dir / "data.3"}));
 }
 
 TEST(JoinWindowLogic, ADropOfSeveralFilesOrAFolderIsRefusedWithANotice) {
@@ -191,16 +275,49 @@ TEST(JoinWindowLogic, JoinFilesJoinsThePart1AndOutputTextsAsTheyStand) {
     EXPECT_EQ(read_file(dir / "joined.bin"), part1 + part2);
 }
 
-TEST(JoinWindowLogic, JoinFilesAsksTheFailurePromptWithTheJoinWindowsSuffix) {
+// The prompt shows the system's reason, which names the output, beneath its own text; a join
+// given up there ends with a line that says why.
+TEST(JoinWindowLogic, JoinFilesAsksTheFailurePromptWithTheJoinWindowsSuffixAndTheReason) {
     TempDir dir;
     write_file(dir / "data.1", "tiny");
     JoinForm form;
+    const std::string output = dir / "missing folder" + native_name("/joined.bin");
     form.view.texts[JoinField::Part1filename] = dir / "data.1";
-    form.view.texts[JoinField::output_filename] = dir / "missing folder" + native_name("/joined.bin");
+    form.view.texts[JoinField::output_filename] = output;
 
     form.logic.start_join();
 
-    EXPECT_EQ(form.view.events, (Events{"clear", "prompt: File Create Error File access error. Try again?"}));
+    const std::string prompt = "prompt: File Create Error File access error. Try again?\r";
+    ASSERT_EQ(form.view.events.size(), 3u);
+    EXPECT_EQ(form.view.events[0], "clear");
+    const std::string reason = form.view.events[1].substr(prompt.size());
+    EXPECT_EQ(form.view.events[1], prompt + reason);
+    EXPECT_EQ(reason.rfind("Cannot create file " + output + ": ", 0), 0u) << reason;
+    EXPECT_EQ(form.view.events[2], "line: Abandoned: " + error_box_text(reason));
+}
+
+// An existing output file is replaced only after Yes to the question that names it; No keeps it and
+// ends the join with a line that says so.
+TEST(JoinWindowLogic, JoinFilesAsksBeforeReplacingAnExistingFile) {
+    TempDir dir;
+    write_file(dir / "data.1", "joined");
+    write_file(dir / "precious.txt", "precious");
+    JoinForm form;
+    form.view.texts[JoinField::Part1filename] = dir / "data.1";
+    form.view.texts[JoinField::output_filename] = dir / "precious.txt";
+    const std::string question = "question: Output file already exists:\r" + dir / "precious.txt" + "\rReplace it?";
+
+    form.logic.start_join();
+    EXPECT_EQ(form.view.events,
+              (Events{"clear", question, "line: Kept the existing output file: " + dir / "precious.txt"}));
+    EXPECT_EQ(read_file(dir / "precious.txt"), "precious");
+
+    form.view.events.clear();
+    form.view.yes_no = {true};
+    form.logic.start_join();
+    EXPECT_EQ(Events(form.view.events.begin(), form.view.events.begin() + 3),
+              (Events{"clear", question, "line: Writing file: " + dir / "precious.txt"}));
+    EXPECT_EQ(read_file(dir / "precious.txt"), "joined");
 }
 
 TEST(JoinWindowLogic, MenuItemsAskForHelpAtTitleAndClose) {

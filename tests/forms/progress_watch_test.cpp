@@ -99,8 +99,25 @@ TEST(ProgressWatch, ShowsAfterASecondThenRefreshesEveryQuarterSecondWithTheRate)
     EXPECT_EQ(w.window.figures.back().bar_permille, 625);
     EXPECT_EQ(w.window.figures.back().part, "big.1 of 2");
     EXPECT_EQ(w.window.figures.back().title, "Joining big.bin");
-    // Once shown, the window is served after every transfer.
+    // Once shown, the window is served with every refresh, and in between at most every 50 ms.
     EXPECT_EQ(w.window.serves, 4);
+}
+
+// A run of many small parts reports a transfer every few microseconds: the window system looks in
+// at most every 50 ms, not a transfer at a time.
+TEST(ProgressWatch, ServesTheWindowAtMostEvery50MillisecondsBetweenRefreshes) {
+    Watched w;
+    EXPECT_TRUE(w.progress(1000ms, kMiB));
+    EXPECT_EQ(w.window.serves, 1);
+    for (auto at = 1001ms; at < 1050ms; ++at)
+        EXPECT_TRUE(w.progress(at, kMiB));
+    EXPECT_EQ(w.window.serves, 1);
+    EXPECT_TRUE(w.progress(1050ms, kMiB));
+    EXPECT_TRUE(w.progress(1099ms, kMiB));
+    EXPECT_EQ(w.window.serves, 2);
+    EXPECT_TRUE(w.progress(1100ms, kMiB));
+    EXPECT_EQ(w.window.serves, 3);
+    EXPECT_EQ(w.figures().size(), 1u);
 }
 
 TEST(ProgressWatch, AnAnswerStartsTheTimeAgainWhileNothingIsShown) {
@@ -122,8 +139,8 @@ TEST(ProgressWatch, CancelGivesTheRunUpFromTheNextTransferOn) {
     Watched w;
     w.window.serves_before_cancel = 2;
     EXPECT_TRUE(w.progress(1000ms, kMiB));
-    EXPECT_FALSE(w.progress(1001ms, kMiB));
-    EXPECT_FALSE(w.progress(1002ms, kMiB));
+    EXPECT_FALSE(w.progress(1050ms, kMiB));
+    EXPECT_FALSE(w.progress(1051ms, kMiB));
     EXPECT_EQ(w.window.progress_windows, 1);
 }
 
@@ -159,10 +176,13 @@ TEST(ProgressWatch, CancelEndsAJoinWithALineForTheOutputLeftIncomplete) {
     write_file(dir / "set.2", pattern_bytes(3 * kMiB, 2));
     RecordingWorkWindow window;
     window.serves_before_cancel = 2;
+    // A clock on which every look takes 50 ms, so that the window is served after every transfer.
+    ProgressWatch::Clock::time_point now{};
+    const auto slow_clock = [&now] { return now += 50ms; };
 
     Outcome outcome;
     {
-        WorkWindowRun run(window, kJoinPromptSuffix, 0ms);
+        WorkWindowRun run(window, kJoinPromptSuffix, 0ms, slow_clock);
         outcome = run_join(run, {dir / "set.1", dir / "out.bin"});
     }
 

@@ -19,12 +19,13 @@ namespace vorlith::testing {
 // A work window double: records in `events`, in order, what the logic and the procedure it runs
 // ask of the window ("line: ...", "clear", "notice: ...", "prompt: ...", "help: ...", "close",
 // "progress: ..." and the file-open dialog's settings as "dialog: <description>=<pattern>, ...,
-// extension=..., must exist=yes|no, name=..."), and answers from a script: the file-open dialog with `chosen`
-// (nothing: cancelled), failure prompts with `answers` (Cancel once they run out). The progress
-// window records its figures and, after `serves_before_cancel` serves, gives the run up. The
-// taskbar records its calls in `taskbar_calls` ("clear", "progress 250", "progress unknown",
-// "paused", "failed", "announce: <summary> | <body>", "announce failed: ..."), with "question"
-// where a notice or failure prompt was shown.
+// extension=..., must exist=yes|no, name=...", "question: ..."), and answers from a script: the
+// file-open dialog with `chosen` (nothing: cancelled), failure prompts with `answers` (Cancel once
+// they run out), questions with `yes_no` (No once they run out). The progress window records its
+// figures and, after `serves_before_cancel` serves, gives the run up. The taskbar records its
+// calls in `taskbar_calls` ("clear", "progress 250", "progress unknown", "paused", "failed",
+// "announce: <summary> | <body>", "announce failed: ..."), with "question" where a notice, failure
+// prompt or question was shown.
 class RecordingWorkWindow : public WorkWindowView {
 public:
     std::vector<std::string> taskbar_calls;
@@ -32,6 +33,7 @@ public:
     std::vector<std::string> lines; // the status log
     std::optional<std::string> chosen;
     std::deque<RetryChoice> answers;
+    std::deque<bool> yes_no;
     std::vector<ProgressFigures> figures;
     int progress_windows = 0;
     int serves = 0;
@@ -56,6 +58,14 @@ public:
         if (!answers.empty())
             answers.pop_front();
         return answer;
+    }
+    bool question(const std::string& text) override {
+        events.push_back("question: " + text);
+        taskbar_calls.push_back("question");
+        const bool yes = !yes_no.empty() && yes_no.front();
+        if (!yes_no.empty())
+            yes_no.pop_front();
+        return yes;
     }
     std::optional<std::string> choose_file(const OpenDialogSettings& settings) override {
         std::string shown = "dialog: ";

@@ -1,5 +1,6 @@
 #include "forms/split_window_logic.h"
 
+#include "core/error_text.h"
 #include "tests/core/temp_dir.h"
 #include "tests/forms/recording_form.h"
 
@@ -63,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"emptied_field_empties_the_output", "", ""}),
     [](const auto& info) { return info.param.name; });
 
-TEST(SplitWindowLogic, BrowseFillsTheInputFieldFromTheDialogThatStartsWithAllFilesEveryTime) {
+// A file chosen with Browse proposes the output name as leaving the field does; a cancelled dialog
+// changes nothing.
+TEST(SplitWindowLogic, BrowseFillsTheInputFieldAndProposesTheOutputFromADialogThatStartsWithAllFiles) {
     SplitForm form;
     form.view.texts[SplitField::Input_filename] = "typed.bin";
 
@@ -72,19 +75,48 @@ TEST(SplitWindowLogic, BrowseFillsTheInputFieldFromTheDialogThatStartsWithAllFil
     form.view.chosen.reset();
     form.logic.browse_for_input();
 
-    EXPECT_EQ(form.view.events, (Events{kDialog, "set Input_filename: " + native_name("/some dir/data.bin"), kDialog}));
+    EXPECT_EQ(form.view.events, (Events{kDialog, "set Input_filename: " + native_name("/some dir/data.bin"),
+                                        "set Output_filename: " + native_name("/some dir/data"), kDialog}));
     EXPECT_EQ(form[SplitField::Input_filename], native_name("/some dir/data.bin"));
-    EXPECT_EQ(form[SplitField::Output_filename], "Output filename");
+    EXPECT_EQ(form[SplitField::Output_filename], native_name("/some dir/data"));
 }
 
 TEST(SplitWindowLogic, AFileHandedInOrDroppedFillsTheInputAndProposesTheOutput) {
-    const std::string file = native_name("/in/data.zip");
+    TempDir dir;
+    write_file(dir / "data.zip", "data");
     for (const bool dropped : {false, true}) {
         SplitForm form;
-        dropped ? form.logic.take_drop({{file, false}}) : form.logic.take_file(file);
+        dropped ? form.logic.take_drop({{dir / "data.zip", false}}) : form.logic.take_file(dir / "data.zip");
         EXPECT_EQ(form.view.events,
-                  (Events{"set Input_filename: " + file, "set Output_filename: " + native_name("/in/data")}));
+                  (Events{"set Input_filename: " + dir / "data.zip", "set Output_filename: " + dir / "data"}));
     }
+}
+
+// A name on the command line that nothing has is taken as any other, after a notice naming it.
+TEST(SplitWindowLogic, AMissingFileHandedInIsTakenAfterANotice) {
+    TempDir dir;
+    SplitForm form;
+    form.logic.take_file(dir / "missing.bin");
+    EXPECT_EQ(form.view.events,
+              (Events{"set Input_filename: " + dir / "missing.bin", "set Output_filename: " + dir / "missing",
+                      "notice: Error: The file does not exist:\r" + dir / "missing.bin"}));
+}
+
+// A part handed to the window keeps the proposal of its own set's name; the split then refuses to
+// write that set over its own part, and the set stays as it was.
+TEST(SplitWindowLogic, APartHandedInIsProposedItsOwnSetWhichTheSplitRefuses) {
+    TempDir dir;
+    for (const char* name : {"data.1", "data.2", "data.3"})
+        write_file(dir / name, name);
+    SplitForm form;
+    form.logic.take_file(dir / "data.3");
+    EXPECT_EQ(form[SplitField::Output_filename], dir / "data");
+
+    form.logic.start_split();
+
+    EXPECT_EQ(form.view.lines, Events{"Error: Input file belongs to the set that this split would write."});
+    EXPECT_EQ(read_file(dir / "data.1") + read_file(dir / "data.2") + read_file(dir / "data.3"), "data.1data.2data.3");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "data.sfv")));
 }
 
 TEST(SplitWindowLogic, ADropOfSeveralFilesOrAFolderIsRefusedWithANotice) {
@@ -119,7 +151,9 @@ TEST(SplitWindowLogic, ChopFileSplitsTheFieldTextsAsTheyStand) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "data.3")));
 }
 
-TEST(SplitWindowLogic, ChopFileAsksTheFailurePromptWithTheSplitWindowsSuffix) {
+// The prompt shows the system's reason, which names the part, beneath its own text; a split given up
+// there ends with a line that says why.
+TEST(SplitWindowLogic, ChopFileAsksTheFailurePromptWithTheSplitWindowsSuffixAndTheReason) {
     TempDir dir;
     write_file(dir / "small.bin", "0123456789");
     SplitForm form;
@@ -129,8 +163,15 @@ TEST(SplitWindowLogic, ChopFileAsksTheFailurePromptWithTheSplitWindowsSuffix) {
 
     form.logic.start_split();
 
-    EXPECT_EQ(form.view.events, (Events{"clear", "line: Copying 0 K bytes...", "prompt: File Create Error Try again?",
-                                        "prompt: File Create Error Try again?"}));
+    const std::string prompt = "prompt: File Create Error Try again?\r";
+    ASSERT_EQ(form.view.events.size(), 5u);
+    EXPECT_EQ(Events(form.view.events.begin(), form.view.events.begin() + 2),
+              (Events{"clear", "line: Copying 0 K bytes..."}));
+    EXPECT_EQ(form.view.events[3], form.view.events[2]);
+    const std::string reason = form.view.events[2].substr(prompt.size());
+    EXPECT_EQ(form.view.events[2], prompt + reason);
+    EXPECT_EQ(reason.rfind("Cannot create file " + dir / "missing folder" + native_name("/small"), 0), 0u) << reason;
+    EXPECT_EQ(form.view.events[4], "line: Abandoned: " + error_box_text(reason));
 }
 
 TEST(SplitWindowLogic, MenuItemsAskForHelpAtTitleAndClose) {
@@ -154,7 +195,7 @@ struct RecordingRecovery final : RecoveryService {
     bool remove(const std::string&) override { return false; }
     bool has_recovery(const std::string&) override { return false; }
     std::string assess(const std::string&, const SetManifest&) override { return {}; }
-    bool rebuild(ProcedureWindow&, const std::string&, const SetManifest&) override { return false; }
+    bool rebuild(ProcedureWindow&, const std::string&, const SetManifest*) override { return false; }
 };
 
 // The Recovery menu starts at None with every window; its choice goes with every split that
@@ -178,6 +219,21 @@ TEST(SplitWindowLogic, RecoveryMenuChoiceGoesWithTheSplit) {
     EXPECT_EQ(recovery.writes, (Events{base + ": 2 of 3", base + ": 1 of 3", base + ": 1 of 3"}));
     EXPECT_EQ(form.view.events.end()[-2], "line: Recovery: written.");
     EXPECT_EQ(std::string(kRecoveryMenu[3].caption), "1&0 % of the parts");
+}
+
+// A folder in the output field is the procedure's one line in the status box, and nothing is
+// written into it.
+TEST(SplitWindowLogic, FolderAsTheOutputNameIsOneLineInTheStatusBox) {
+    TempDir dir;
+    write_file(dir / "input.bin", pattern_bytes(3000));
+    std::filesystem::create_directories(dir.path() / "outdir");
+    SplitForm form;
+    form.view.texts[SplitField::Input_filename] = dir / "input.bin";
+    form.view.texts[SplitField::Output_filename] = dir / "outdir";
+    form.logic.start_split();
+    EXPECT_EQ(form.view.lines, (Events{"Error: Output file is a folder; give the name of a file in it."}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "outdir"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "outdir.1"));
 }
 
 } // namespace

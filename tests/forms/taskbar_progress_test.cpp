@@ -96,17 +96,18 @@ TEST_F(TaskbarProgress, AShortRunLeavesTheTaskbarAloneAndIsNotAnnounced) {
 }
 
 // A part that cannot be created: the prompt waits with the taskbar paused; given up, the run
-// leaves the failure showing and is announced as stopped.
+// leaves the failure showing and is announced as stopped, with its last line.
 TEST_F(TaskbarProgress, PausedWhileThePromptWaitsAndTheFailureLeftShowing) {
     std::filesystem::create_directory(std::filesystem::u8path(dir / "big.2"));
     window.answers = {RetryChoice::Retry, RetryChoice::Abort};
 
     EXPECT_EQ(split(3 * kMiB, "1024"), Outcome::Abandoned);
 
+    // The announcement carries the run's last line: the reason that it was given up for.
+    ASSERT_EQ(window.lines.back().rfind("Abandoned: ", 0), 0u) << window.lines.back();
     EXPECT_EQ(window.taskbar_calls, (Calls{"clear", "progress 333", "paused", "question", "progress 333", "paused",
                                            "question", "progress 333", "failed",
-                                           "announce failed: Split stopped: big.bin | File: " + (dir / "big.1") +
-                                               " written (1024 K bytes written)"}));
+                                           "announce failed: Split stopped: big.bin | " + window.lines.back()}));
 }
 
 TEST_F(TaskbarProgress, ARunGivenUpInTheProgressWindowClearsItWithoutAWord) {

@@ -6,7 +6,8 @@
 # it away. The portable zip holds the same programs and guide. With the windowed vorlith.exe,
 # Explorer's menu has "Split with Vorlith" for every file and "Join with Vorlith" for a manifest, whose
 # commands open the right window with the file, and "Send to" has Vorlith; the uninstaller takes these
-# away too, and only these.
+# away too, and only these. Run by itself, without /AllUsers or /CurrentUser, the uninstaller finds
+# the mode of its own installation and takes away that one alone.
 #   windows_packages_test.sh WINE-RUN BUILD VERSION PROGRAMS [WINDOW-TEXTS]
 #     WINE-RUN: the Wine runner (with $WINEPREFIX); BUILD: the cross build folder; VERSION: the
 #     project's version, which names the packages; PROGRAMS: the build's Windows programs, one
@@ -101,6 +102,10 @@ with_window=$([[ " ${programs[*]} " == *" vorlith.exe "* ]] && echo 1)
 # there own, which the uninstaller must leave.
 split_verb='Software\Classes\*\shell\Vorlith.Split'
 join_verb='Software\Classes\SystemFileAssociations\.sfv\shell\Vorlith.Join'
+# Other tools' sets: their first part and their check files.
+join_verbs=('Software\Classes\SystemFileAssociations\.001\shell\Vorlith.Join'
+            'Software\Classes\SystemFileAssociations\.crc\shell\Vorlith.Join'
+            'Software\Classes\SystemFileAssociations\.check\shell\Vorlith.Join')
 others_verb='Software\Classes\*\shell\Others.Verb'
 # explorer_command HIVE VERB FILE: what the command of a menu entry opens for FILE, as Explorer
 # runs it: the window's class and its two fields' texts, one to a line.
@@ -142,9 +147,20 @@ while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
         check "$mode: Split with Vorlith opens the split window with the file" \
             "$(printf 'TForm1\n%s\n%s' "$(windows "$work/input.bin")" "$(windows "$work/input")")" \
             "$(explorer_command $hive "$split_verb" "$work/input.bin")"
+        # The manifest records the split's input, input.bin: its extension is proposed.
         check "$mode: Join with Vorlith opens the join window with part 1 of the manifest's set" \
-            "$(printf 'TForm2\n%s\n%s' "$(windows "$work/set.1")" "$(windows "$work/set.zip")")" \
+            "$(printf 'TForm2\n%s\n%s' "$(windows "$work/set.1")" "$(windows "$work/set.bin")")" \
             "$(explorer_command $hive "$join_verb" "$work/set.sfv")"
+        for verb in "${join_verbs[@]}"; do
+            check "$mode: $verb" "Join with Vorlith|\"$folder\\vorlith.exe\" --join \"%1\"" \
+                "$(default_value "$hive\\$verb")|$(default_value "$hive\\$verb\\command")"
+        done
+        printf 'one' >"$work/movie.001"
+        printf 'filename=MOVIE.TAR\r\nsize=3\r\ncrc32=00000000\r\n' >"$work/movie.crc"
+        check "$mode: Join with Vorlith on another tool's .crc opens the join window with its first part" \
+            "$(printf 'TForm2\n%s\n%s' "$(windows "$work/movie.001")" "$(windows "$work/MOVIE.TAR")")" \
+            "$(explorer_command $hive "${join_verbs[1]}" "$work/movie.crc")"
+        rm -f "$work"/movie.*
         check "$mode: Send to has Vorlith" 1 "$([ -f "$send_to/Vorlith.lnk" ] && echo 1)"
         "$run" reg add "$hive\\$others_verb" /ve /d "Another program's entry" /f >/dev/null 2>&1
     fi
@@ -160,6 +176,9 @@ while IFS='|' read -r -u 3 mode chosen folder hive other menu; do
     if [ -n "$with_window" ]; then
         check "$mode: no menu entry of Explorer left" "|" \
             "$(default_value "$hive\\$split_verb")|$(default_value "$hive\\$join_verb")"
+        for verb in "${join_verbs[@]}"; do
+            check "$mode: no $verb left" "" "$(default_value "$hive\\$verb")"
+        done
         check "$mode: no Send to entry left" "" "$(ls "$send_to" 2>/dev/null | grep -i vorlith)"
         check "$mode: another program's entry kept" "Another program's entry" "$(default_value "$hive\\$others_verb")"
         "$run" reg delete "$hive\\$others_verb" /f >/dev/null 2>&1
@@ -168,6 +187,53 @@ done 3<<EOF
 CurrentUser|$(windows "$work")\\Vorlith|$(windows "$work")\\Vorlith|HKCU|HKLM|$user_menu
 AllUsers||C:\\Program Files\\Vorlith|HKLM|HKCU|$machine_menu
 EOF
+
+# installed_as MODE FOLDER: installs silently in MODE, in FOLDER (empty: the mode's own).
+installed_as() {
+    local arguments=(/S "/$1")
+    [ -n "$2" ] && arguments+=("/D=$2")
+    "$run" "$setup" "${arguments[@]}" >"$work/setup.log" 2>&1 || { cat "$work/setup.log"; return 1; }
+}
+# uninstalled_alone FOLDER HIVE: runs the uninstaller in FOLDER as a person does, by itself, without
+# /AllUsers or /CurrentUser (silently here), and awaits its work: the folder and HIVE's entry gone.
+uninstalled_alone() {
+    "$run" "$1\\uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; return 1; }
+    for _ in $(seq 150); do
+        [ -z "$(entry "$2" DisplayName)" ] && [ ! -e "$(unix "$1")" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+# installation HIVE FOLDER MENU: what an installation has where: its entry in the list of programs
+# (in HIVE), its files (in FOLDER), its Start-menu entries (in MENU) and Explorer's menu entries.
+installation() {
+    printf 'entry: %s\nfiles: %s\nStart menu: %s\nExplorer: %s|%s\n' "$(entry "$1" InstallLocation)" \
+        "$(ls "$(unix "$2")" 2>/dev/null | sort | tr '\n' ' ')" "$(ls "$3/Vorlith" 2>/dev/null | sort | tr '\n' ' ')" \
+        "$(default_value "$1\\$split_verb")" "$(default_value "$1\\$join_verb")"
+}
+nothing=$(printf 'entry: \nfiles: \nStart menu: \nExplorer: |')
+
+# The uninstaller run by itself, without the switch, while an installation of each mode is on the
+# machine: each finds its own mode and takes away what its installation added, and only that.
+user_folder="$(windows "$work")\\Vorlith"
+machine_folder='C:\Program Files\Vorlith'
+installed_as CurrentUser "$user_folder"
+check "both modes: per-user install" 0 $?
+installed_as AllUsers ""
+check "both modes: all-users install" 0 $?
+machine_installed=$(installation HKLM "$machine_folder" "$machine_menu")
+check "both modes: both listed" "$user_folder|$machine_folder" "$(entry HKCU InstallLocation)|$(entry HKLM InstallLocation)"
+uninstalled_alone "$user_folder" HKCU
+check "per-user, uninstalled without /CurrentUser: done" 0 $?
+check "per-user, uninstalled without /CurrentUser: nothing of it left" "$nothing" \
+    "$(installation HKCU "$user_folder" "$user_menu")"
+check "per-user, uninstalled without /CurrentUser: the all-users installation as it was" "$machine_installed" \
+    "$(installation HKLM "$machine_folder" "$machine_menu")"
+uninstalled_alone "$machine_folder" HKLM
+check "all-users, uninstalled without /AllUsers: done" 0 $?
+check "all-users, uninstalled without /AllUsers: nothing of it left" "$nothing" \
+    "$(installation HKLM "$machine_folder" "$machine_menu")"
+check "no Send to entry left" "" "$(ls "$send_to" 2>/dev/null | grep -i vorlith)"
 check "nothing of Vorlith left in the Windows folders" "" \
     "$(find "$drive_c/users" "$drive_c/ProgramData" "$drive_c/Program Files" -iname '*vorlith*' 2>/dev/null)"
 finish

@@ -6,6 +6,7 @@ registry start on demand. Starts a virtual X server and on it the program given 
 argument, reads the accessible trees of the main, split and join windows and of the boxes that they
 show, and drives one split only through the accessible interfaces: the fields' texts set through
 EditableText, "Chop File" pressed through its action, the status box read through Text; then reads
+and answers a failure prompt, a notice and the question before a join replaces a file; then reads
 the progress window of a join long enough to show it. Prints one line per failed check and ends
 with status 1 if any failed.
 """
@@ -34,6 +35,11 @@ CALL_CAP = 5000
 MAIN_TITLE = "Welcome..."
 SPLIT_TITLE = 'Please enter the required info then click "Chop File"'
 JOIN_TITLE = 'Please enter the required info the click "Join Files"'
+HELP_TITLE = "Vorlith Help"
+# The topics of the user guide, linked from its first one.
+GUIDE_TOPICS = ["Cutting a file into parts", "Joining parts into one file", "The set manifest and checking a set",
+                "Sets made by other splitters", "Removable media", "When a file operation fails", "Long runs",
+                "Recovery data: a set that survives lost parts", "From the command line"]
 TEXT_ROLES = ("text", "entry")
 
 
@@ -199,6 +205,59 @@ def check_box(where, box, message, captions):
     check_buttons(where, box, captions)
 
 
+def check_recovery_menu(split):
+    """The Recovery menu's items: one group of radio buttons, the chosen one checked, chosen by their
+    press action."""
+    recovery = the(split, ("menu item",), "Recovery")
+    popups = [child for child in children(recovery) if child.getRoleName() == "popup menu"]
+    check("split window: the Recovery menu has its popup menu", 1, len(popups))
+    if not popups:
+        return
+
+    def items():
+        return [(item.getRoleName(), item.name, item.getState().contains(pyatspi.STATE_CHECKED))
+                for item in children(popups[0])]
+
+    captions = ["None", "1 part", "2 parts", "10 % of the parts"]
+    check("split window: the Recovery items are radio buttons, None checked",
+          [("radio button", caption, caption == "None") for caption in captions], items())
+    two = [item for item in children(popups[0]) if item.name == "2 parts"]
+    if two:
+        press(two[0])
+        wait_for("2 parts to be checked", lambda: ("radio button", "2 parts", True) in items())
+        check("split window: choosing 2 parts checks it alone",
+              [("radio button", caption, caption == "2 parts") for caption in captions], items())
+
+
+def check_help_viewer(application, main):
+    """Help opens the user guide in a window named after it, whose document a screen reader reads
+    with its links, and whose links it can follow."""
+    press(the(main, ("menu item",), "Help"))
+    viewer = wait_for("the help viewer", lambda: window(application, HELP_TITLE))
+    check("help viewer: role", "frame", viewer.getRoleName())
+    documents = [node for node in descendants(viewer) if node.getRoleName() in ("document frame", "document")]
+    check("help viewer: one document", 1, len(documents))
+    if not documents:
+        return
+    document = documents[0]
+    check("help viewer: the document is named after the guide", HELP_TITLE, document.name)
+    text = document.queryText()
+    whole = text.getText(0, text.characterCount)
+    check("help viewer: the document's text is the guide's", True,
+          whole.startswith("Vorlith\nVorlith cuts one large file into numbered part files"))
+    links = [node for node in children(document) if node.getRoleName() == "link"]
+    # The topic list, then the links of the text beneath it.
+    check("help viewer: the links of the first topic", GUIDE_TOPICS + ["Sets made by other splitters"],
+          [link.name for link in links])
+    joining = [link for link in links if link.name == "Joining parts into one file"]
+    if joining:
+        press(joining[0])
+        heading = whole.index("Joining parts into one file", whole.index("From the command line"))
+        wait_for("the caret at the topic", lambda: text.caretOffset == heading)
+        check("help viewer: following a link moves the caret to its topic", "Joining parts into one file",
+              text.getText(text.caretOffset, text.caretOffset + len("Joining parts into one file")))
+
+
 def open_work_window(application, main, item, title):
     press(the(main, ("menu item",), item))
     return wait_for(f"the window {title!r}", lambda: window(application, title))
@@ -243,15 +302,43 @@ def split_through_the_tree(application, split, folder):
 
 
 def failure_prompt_through_the_tree(application, split, folder):
-    """A part that cannot be created: the failure prompt, read and answered through the tree."""
-    set_text(the(split, TEXT_ROLES, "Output Filename:"), os.path.join(folder, "no such folder", "data"))
+    """A part that cannot be created: the failure prompt, read and answered through the tree; the
+    split's last line then says why it was given up."""
+    missing = os.path.join(folder, "no such folder")
+    set_text(the(split, TEXT_ROLES, "Output Filename:"), os.path.join(missing, "data"))
     press(the(split, ("push button",), "Chop File"))
     box = wait_for("the failure prompt", lambda: shown_box(application))
     message = box.description
-    check("failure prompt: names the file operation", True, message.startswith("File Create Error"))
+    lines = message.split("\n")
+    check("failure prompt: names the file operation", "File Create Error Try again?", lines[0])
+    check("failure prompt: the reason beneath names the file", True,
+          len(lines) == 2 and lines[1].startswith(f"Cannot create file {missing}/data"))
     check_box("failure prompt", box, message, ["Cancel", "Abort", "Retry"])
     press(the(box, ("push button",), "Cancel"))
     wait_for("the failure prompt to close", lambda: not shown_box(application))
+    status = the(split, TEXT_ROLES, "Status")
+    last = wait_for("the split's last line", lambda: text_of(status).split("\n")[-1].startswith("Abandoned: ")
+                    and text_of(status).split("\n")[-1])
+    check("failure prompt: the last line after Cancel", f"Abandoned: {lines[-1]}.", last)
+
+
+def question_through_the_tree(application, join, folder):
+    """A join into an existing file: the question, read and answered No through the tree."""
+    output = os.path.join(folder, "data.bin")
+    with open(output, "rb") as kept:
+        before = kept.read()
+    set_text(the(join, TEXT_ROLES, "Part 1 Filename:"), os.path.join(folder, "data.1"))
+    set_text(the(join, TEXT_ROLES, "Output Filename:"), output)
+    press(the(join, ("push button",), "Join Files"))
+    box = wait_for("the question", lambda: shown_box(application))
+    check_box("question", box, f"Output file already exists:\n{output}\nReplace it?", ["Yes", "No"])
+    press(the(box, ("push button",), "No"))
+    wait_for("the question to close", lambda: not shown_box(application))
+    status = the(join, TEXT_ROLES, "Status")
+    lines = wait_for("the join's line", lambda: text_of(status) and text_of(status).split("\n"))
+    check("question: No keeps the file, in one line", [f"Kept the existing output file: {output}"], lines)
+    with open(output, "rb") as kept:
+        check("question: the file kept", before, kept.read())
 
 
 def notice_through_the_tree(application, join):
@@ -364,6 +451,8 @@ def check_program(application, process, folder):
     check("main window: role", "frame", main.getRoleName())
     check_menu("main window", main, ["Chop a File", "Join Files", "Quit", "Help"])
     check("main window: its banner", True, named(main, ("label",), "Vorlith") is not None)
+    check("main window: labels without a name", [], [node.getRoleName() for node in controls(main, ("label",))
+                                                     if not node.name])
 
     split = open_work_window(application, main, "Chop a File", SPLIT_TITLE)
     check("split window: role", "frame", split.getRoleName())
@@ -373,6 +462,7 @@ def check_program(application, process, folder):
     check_menu("split window", split, ["Main Menu", "Help", "Recovery"])
     split_through_the_tree(application, split, folder)
     failure_prompt_through_the_tree(application, split, folder)
+    check_recovery_menu(split)
     close_work_window(application, split, SPLIT_TITLE)
 
     join = open_work_window(application, main, "Join Files", JOIN_TITLE)
@@ -381,8 +471,12 @@ def check_program(application, process, folder):
     check_buttons("join window", join, ["Browse...", "Change File Extension", "Join Files", "Cancel"])
     check_menu("join window", join, ["Main Menu", "Help"])
     notice_through_the_tree(application, join)
+    set_text(the(join, TEXT_ROLES, "Output Filename Extension:"), "zip")
+    question_through_the_tree(application, join, folder)
     progress_through_the_tree(application, join, folder)
     close_work_window(application, join, JOIN_TITLE)
+
+    check_help_viewer(application, main)
 
     press(the(main, ("menu item",), "Quit"))
     check("Quit ends the program with 0", 0, process.wait(timeout=STEP_CAP))

@@ -1,6 +1,7 @@
 #include "qt/error_box.h"
 #include "qt/failure_prompt_box.h"
 #include "qt/join_window.h"
+#include "qt/main_window.h"
 #include "qt/notice_box.h"
 #include "qt/progress_window.h"
 #include "qt/split_window.h"
@@ -11,8 +12,10 @@
 #include "tests/qt/when_shown.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -106,6 +109,52 @@ private slots:
             }
             QCOMPARE(buddies, 3);
         }
+    }
+
+    // The Recovery menu's items are one group of radio buttons, the chosen one checked, and each
+    // can be chosen through its press action.
+    void recoveryMenuIsOneGroupOfRadioItems() {
+        testing::RecordingHelp help;
+        SplitWindow window(std::make_unique<testing::ScriptedDialog>(), help);
+        QMenu* menu = window.findChild<QMenu*>("Recovery");
+        QVERIFY(menu);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(menu);
+        const auto items = [shown] {
+            QStringList found;
+            for (int i = 0; i < shown->childCount(); ++i) {
+                QAccessibleInterface* item = shown->child(i);
+                const QAccessible::State state = item->state();
+                found << QStringLiteral("%1 %2%3%4")
+                             .arg(item->role() == QAccessible::RadioButton ? "radio" : "other",
+                                  item->text(QAccessible::Name), state.checkable ? "" : " (not checkable)",
+                                  state.checked ? " checked" : "");
+            }
+            return found;
+        };
+        QCOMPARE(items(),
+                 (QStringList{"radio None checked", "radio 1 part", "radio 2 parts", "radio 10 % of the parts"}));
+        QAccessibleActionInterface* press = shown->child(2)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(items(),
+                 (QStringList{"radio None", "radio 1 part", "radio 2 parts checked", "radio 10 % of the parts"}));
+        QVERIFY(menu->actions()[2]->isChecked());
+    }
+
+    // The main window shows no label that a screen reader would stop at without a name.
+    void mainWindowShowsNoNamelessLabel() {
+        testing::RecordingHelp help;
+        MainWindow window(help);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList nameless;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+            if (!accessible->state().invisible && accessible->text(QAccessible::Name).isEmpty())
+                nameless << label->objectName();
+        }
+        QCOMPARE(nameless, QStringList());
+        QVERIFY(window.findChild<QLabel*>("Label4")); // the layout keeps its names
     }
 
     void boxesAreNamedAndSayTheirMessage_data() {

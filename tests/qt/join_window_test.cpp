@@ -338,16 +338,21 @@ private slots:
         QCOMPARE(w.part1()->text(), QStringLiteral("typed.1"));
     }
 
+    // A file chosen with Browse proposes the output name as leaving the field does.
     void browseFillsThePart1Field_data() {
         QTest::addColumn<std::optional<QString>>("answer");
         QTest::addColumn<QString>("part1");
-        QTest::newRow("confirmed") << std::optional<QString>("/some dir/data.1") << "/some dir/data.1";
-        QTest::newRow("cancelled") << std::optional<QString>() << "Part 1 filename";
+        QTest::addColumn<QString>("output");
+        QTest::newRow("confirmed") << std::optional<QString>("/some dir/data.1") << "/some dir/data.1"
+                                   << "/some dir/data.zip";
+        QTest::newRow("cancelled") << std::optional<QString>() << "Part 1 filename"
+                                   << "Output filename";
     }
 
     void browseFillsThePart1Field() {
         QFETCH(std::optional<QString>, answer);
         QFETCH(QString, part1);
+        QFETCH(QString, output);
         Shown w;
         QVERIFY(w.active());
         w.dialog->answer = answer;
@@ -358,7 +363,7 @@ private slots:
 
         QCOMPARE(w.dialog->started_with, QStringList({"*.*", "*.*"}));
         QCOMPARE(w.part1()->text(), part1);
-        QCOMPARE(w.output()->text(), QStringLiteral("Output filename"));
+        QCOMPARE(w.output()->text(), output);
         QCOMPARE(w.extension()->text(), QStringLiteral("zip"));
         QCOMPARE(QApplication::focusWidget(), browse);
     }
@@ -377,7 +382,9 @@ private slots:
         });
         QTest::mouseClick(form.findChild<QPushButton*>("browse_button"), Qt::LeftButton);
         // The types, "*.*" standing for every file; the selected one as the dialog shows it, without its pattern.
-        QCOMPARE(seen, QStringList({"Part 1 files (*.1)", "All files (*)", "Part 1 files", "1", "existing file"}));
+        QCOMPARE(seen, QStringList({"Part 1 files (*.1)", "First parts of other tools' sets (*.001 *.000 *aa *00)",
+                                    "Check files of sets (*.crc *.check *.sfv *.md5 *.sha1 *.sha256 *.sha512 *SUMS)",
+                                    "All files (*)", "Part 1 files", "1", "existing file"}));
         QCOMPARE(form.findChild<QLineEdit*>("Part1filename")->text(), QStringLiteral("Part 1 filename"));
     }
 
@@ -431,6 +438,44 @@ private slots:
         QVERIFY(w.active());
         w.control<QAction>("Help1")->trigger();
         QCOMPARE(w.help.calls, QStringList({"TForm2|VORLITH.HLP|3|", R"(TForm2|VORLITH.HLP|258|JumpID("","Title"))"}));
+    }
+
+    // An existing output file is replaced only after Yes to a question that names it; an Enter at
+    // once answers No, which keeps the file and ends the join with a line that says so.
+    void joinIntoAnExistingFileAsksFirst_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Enter at once: No") << Qt::Key_Return << false;
+        QTest::newRow("Esc: No") << Qt::Key_Escape << false;
+        QTest::newRow("Y: Yes") << Qt::Key_Y << true;
+    }
+
+    void joinIntoAnExistingFileAsksFirst() {
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, replaced);
+        testing::write_file(dir / "movie.1", "joined");
+        testing::write_file(dir / "movie.avi", "the original");
+        const QString output = native(dir / "movie.avi");
+        Shown w;
+        QVERIFY(w.active());
+        w.part1()->setText(native(dir / "movie.1"));
+        w.output()->setText(output);
+
+        QString asked;
+        testing::when_shown<QDialog>(this, [&](QDialog& box) {
+            asked = box.findChild<QLabel*>("text")->text();
+            press(key);
+        });
+        press(Qt::Key_J, Qt::AltModifier);
+
+        QTRY_COMPARE(asked, "Output file already exists:\n" + output + "\nReplace it?");
+        if (replaced) {
+            QTRY_COMPARE(w.log().last(), "Output file: " + output + " written (0 K bytes).");
+            QCOMPARE(testing::read_file(dir / "movie.avi"), std::string("joined"));
+        } else {
+            QTRY_COMPARE(w.log(), QStringList{"Kept the existing output file: " + output});
+            QCOMPARE(testing::read_file(dir / "movie.avi"), std::string("the original"));
+        }
     }
 
     // A drop anywhere on the window, over a field too, takes a part or the manifest of a set as

@@ -193,26 +193,33 @@ private slots:
 
     // Started with a file, the program shows the main window, then the work window that the file
     // is for, modal over it, with the file taken; the arguments are read as the program reads them.
+    // A file that does not exist is taken all the same, after a notice that names it.
     void startedWithAFileOpensItsWorkWindowWithIt_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("window_class");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("notice");
         const QStringList split_names{"Input_filename", "Output_filename"};
         const QStringList join_names{"Part1filename", "output_filename"};
         const QString file = QString::fromStdString(files / "Grüße.tar.gz");
         const QString part1 = QString::fromStdString(files / "data.1");
         const QString output = QString::fromStdString(files / "data.zip");
+        const QString missing = QString::fromStdString(files / "missing.bin");
         QTest::newRow("a file: split") << QStringList{file} << "vorlith::SplitWindow" << split_names
-                                       << QStringList{file, QString::fromStdString(files / "Grüße.tar")};
+                                       << QStringList{file, QString::fromStdString(files / "Grüße.tar")} << "";
         QTest::newRow("a part: join") << QStringList{QString::fromStdString(files / "data.3")} << "vorlith::JoinWindow"
-                                      << join_names << QStringList{part1, output};
+                                      << join_names << QStringList{part1, output} << "";
         QTest::newRow("a manifest: join") << QStringList{QString::fromStdString(files / "data.sfv")}
-                                          << "vorlith::JoinWindow" << join_names << QStringList{part1, output};
+                                          << "vorlith::JoinWindow" << join_names << QStringList{part1, output} << "";
         QTest::newRow("a part to split") << QStringList{"--split", QString::fromStdString(files / "data.3")}
                                          << "vorlith::SplitWindow" << split_names
                                          << QStringList{QString::fromStdString(files / "data.3"),
-                                                        QString::fromStdString(files / "data")};
+                                                        QString::fromStdString(files / "data")}
+                                         << "";
+        QTest::newRow("a missing file") << QStringList{missing} << "vorlith::SplitWindow" << split_names
+                                        << QStringList{missing, QString::fromStdString(files / "missing")}
+                                        << "Error: The file does not exist:\n" + missing;
     }
 
     void startedWithAFileOpensItsWorkWindowWithIt() {
@@ -220,6 +227,9 @@ private slots:
         QFETCH(QString, window_class);
         QFETCH(QStringList, names);
         QFETCH(QStringList, fields);
+        QFETCH(QString, notice);
+        for (const char* name : {"Grüße.tar.gz", "data.1", "data.3", "data.sfv"})
+            testing::write_file(files / name, "data");
         std::vector<QByteArray> encoded{"vorlith"};
         for (const QString& argument : arguments)
             encoded.push_back(QFile::encodeName(argument));
@@ -230,9 +240,14 @@ private slots:
         QCOMPARE(QString::fromStdString(read.error), QString());
 
         bool main_form_shown_first = false;
-        QString shown_class;
+        QString shown_class, noticed;
         QStringList texts;
         std::unique_ptr<MainWindow> started;
+        QObject notice_watch;
+        testing::when_shown<QDialog>(&notice_watch, [&](QDialog& box) {
+            noticed = box.findChild<QLabel*>("text")->text();
+            box.accept();
+        });
         testing::when_shown<QMainWindow>(this, [&](QMainWindow& window) {
             main_form_shown_first = started && started->isVisible();
             shown_class = window.metaObject()->className();
@@ -245,6 +260,7 @@ private slots:
         QTRY_COMPARE(shown_class, window_class);
         QVERIFY(main_form_shown_first);
         QCOMPARE(texts, fields);
+        QCOMPARE(noticed, notice);
         started.reset();
         if (auto* application = dynamic_cast<Application*>(qApp))
             application->set_main_window(main_form.get());
@@ -289,7 +305,7 @@ private slots:
     }
 
     // The end request ends the prompt's box without an answer: that counts as Cancel, so the split
-    // is given up instead of acting on the Retry given to the prompt before.
+    // is given up instead of acting on the Retry given to the prompt before, with its last line.
     void endRequestWhileAFailurePromptIsOpenCancelsIt() {
         // The end request of the test before closed the main window, which asked for the end once
         // more; that request comes to nothing outside the event loop.
@@ -321,7 +337,10 @@ private slots:
         QTimer::singleShot(0, main_form.get(), [this] { action(*main_form, "ChopaFile1")->trigger(); });
         QCOMPARE(QApplication::exec(), 0);
         QCOMPARE(prompts, 2);
-        QCOMPARE(log, QStringList({"Copying 0 K bytes..."}));
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0], QStringLiteral("Copying 0 K bytes..."));
+        QVERIFY2(log[1].startsWith(QString::fromStdString("Abandoned: Cannot create file " + dir / "data.1")),
+                 qPrintable(log[1]));
     }
 
     void quitAndTheCloseBoxEndTheEventLoop_data() {

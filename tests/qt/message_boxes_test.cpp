@@ -1,5 +1,6 @@
 #include "qt/failure_prompt_box.h"
 #include "qt/notice_box.h"
+#include "qt/question_box.h"
 
 #include "qt/application_title.h"
 #include "qt/screen_placement.h"
@@ -127,6 +128,52 @@ private slots:
         const RetryChoice given = show_failure_prompt_box(QStringLiteral("File Create Error Try again?"));
         QVERIFY(dismissed);
         QCOMPARE(given, expected);
+    }
+
+    // The question keeps what it would change unless Yes is chosen: the focus starts on "No".
+    void questionShowsTextAndButtons() {
+        QString title, text, focused;
+        QStringList captions;
+        testing::when_shown<QDialog>(this, [&](QDialog& box) {
+            title = box.windowTitle();
+            text = box.findChild<QLabel*>("text")->text();
+            focused = static_cast<QPushButton*>(QApplication::focusWidget())->text();
+            for (QPushButton* button : buttons_of(box))
+                captions << button->text();
+            box.reject();
+        });
+        QVERIFY(!show_question_box(QStringLiteral("Output file already exists:\r/d/movie.avi\rReplace it?")));
+
+        QCOMPARE(title, QStringLiteral("Vorlith"));
+        QCOMPARE(text, QStringLiteral("Output file already exists:\n/d/movie.avi\nReplace it?"));
+        QCOMPARE(captions, QStringList({"&Yes", "&No"}));
+        QCOMPARE(focused, QStringLiteral("&No"));
+    }
+
+    void questionAnswers_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Enter at once") << key(Qt::Key_Return) << false;
+        QTest::newRow("Space at once") << key(Qt::Key_Space) << false;
+        QTest::newRow("Esc") << key(Qt::Key_Escape) << false;
+        QTest::newRow("close box") << close_box() << false;
+        QTest::newRow("Tab, Enter") << key(Qt::Key_Return, Qt::NoModifier, 1) << true;
+        QTest::newRow("y") << key(Qt::Key_Y) << true;
+        QTest::newRow("Alt+Y") << key(Qt::Key_Y, Qt::AltModifier) << true;
+        QTest::newRow("n") << key(Qt::Key_N) << false;
+        QTest::newRow("Yes clicked") << click(0) << true;
+        QTest::newRow("No clicked") << click(1) << false;
+        QTest::newRow("ended without an answer") << no_answer() << false;
+    }
+
+    void questionAnswers() {
+        QFETCH(Answer, answer);
+        QFETCH(bool, yes);
+        bool dismissed = false;
+        testing::when_shown<QDialog>(this, [&](QDialog& box) { give(box, answer, dismissed); });
+        const bool given = show_question_box(QStringLiteral("Output file already exists:\rx\rReplace it?"));
+        QVERIFY(dismissed);
+        QCOMPARE(given, yes);
     }
 
     void noticeIsDismissed_data() {

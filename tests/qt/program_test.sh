@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The windowed program as a person starts it: without a display it says what to do instead; asked
 # to end by the system, it ends like Quit does, with exit status 0, also when started with a file;
-# arguments that it does not understand end it with the usage and exit status 2 before any window.
+# --help and --version answer without a window; arguments that it does not understand end it with
+# the usage and exit status 2 before any window.
 set -u
 vorlith=$1
 failures=0 passes=0
@@ -14,6 +15,18 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$vorlith" 2>&1);
 check "no display: status" 1 $status
 check "no display: names xvfb-run and the program" 1 "$(grep -cF "xvfb-run $vorlith" <<<"$message")"
 check "no display: names vorlith-cli" 1 "$(grep -c 'vorlith-cli --help' <<<"$message")"
+
+# --help and --version are answered as vorlith-cli answers them: on the standard output, with exit
+# status 0, and with no display needed; also after an option of Qt's own.
+usage='Usage: vorlith [FILE | --split FILE | --join PART-OR-MANIFEST]'
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$vorlith" --help 2>/dev/null); status=$?
+check "--help: status" 0 $status
+check "--help: the usage first" "$usage" "$(head -n 1 <<<"$help")"
+check "--help: names --version" 1 "$(grep -c -- '--version: ' <<<"$help")"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$vorlith" --version 2>/dev/null); status=$?
+check "--version" "0 1" "$status $(grep -cE '^vorlith [0-9]+\.[0-9]+$' <<<"$version")"
+version=$(QT_QPA_PLATFORM=offscreen "$vorlith" -platform offscreen --version 2>/dev/null); status=$?
+check "--version after -platform" "0 1" "$status $(grep -cE '^vorlith [0-9]+\.[0-9]+$' <<<"$version")"
 
 # handles SIGNAL PID: true once the program itself (not the shell that starts it) catches SIGNAL:
 # its bit in the caught-signals mask that the system shows for the process.
@@ -53,7 +66,6 @@ trap 'rm -rf "$dir"' EXIT
 printf data >"$dir/Grüße.bin"
 ends_on TERM -platform offscreen "$dir/Grüße.bin"
 
-usage='Usage: vorlith [FILE | --split FILE | --join PART-OR-MANIFEST]'
 while IFS='|' read -r arguments error; do
     read -ra words <<<"$arguments"
     message=$(QT_QPA_PLATFORM=offscreen "$vorlith" "${words[@]}" 2>&1 >/dev/null); status=$?

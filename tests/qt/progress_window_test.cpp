@@ -52,8 +52,10 @@ private slots:
 
         Outcome outcome;
         {
+            // A clock on which every look takes 50 ms: the window is served after every transfer.
+            std::chrono::steady_clock::time_point now{};
             WorkWindowRun run(services, kSplitPromptSuffix, split_run_names(dir / "big.bin"),
-                              std::chrono::milliseconds(0));
+                              std::chrono::milliseconds(0), [&now] { return now += std::chrono::milliseconds(50); });
             outcome = run_split(run, {dir / "big.bin", dir / "big.zip", "1024"});
         }
 
@@ -92,8 +94,12 @@ private slots:
         });
         poll.start(0);
         Outcome outcome = Outcome::Finished;
+        // A clock on which every look takes 50 ms: the window system serves the progress window
+        // after every transfer of this short run, as it does every 50 ms in a long one.
+        std::chrono::steady_clock::time_point now{};
+        const auto slow_clock = [&now] { return now += std::chrono::milliseconds(50); };
         QTimer::singleShot(0, this, [&] {
-            WorkWindowRun run(services, kSplitPromptSuffix, std::chrono::milliseconds(0));
+            WorkWindowRun run(services, kSplitPromptSuffix, std::chrono::milliseconds(0), slow_clock);
             outcome = run_split(run, {dir / "big.bin", dir / "big.zip", "1024"});
         });
         // Only a safety net: a program that did not end would otherwise hold the test for ever.

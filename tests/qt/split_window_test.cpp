@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <functional>
@@ -174,8 +176,9 @@ private slots:
             QTRY_COMPARE(w.log(), QStringList({"Error: Input file does not exist."}));
             break;
         case Away::AltB:
+            w.dialog->answer.reset(); // a file chosen there would propose its own output name
             press(Qt::Key_B, Qt::AltModifier);
-            QTRY_COMPARE(w.input()->text(), QStringLiteral("/chosen/file.bin"));
+            QTRY_COMPARE(w.dialog->started_with.size(), 1);
             break;
         case Away::AltM:
             press(Qt::Key_M, Qt::AltModifier);
@@ -193,16 +196,21 @@ private slots:
         QCOMPARE(w.output()->text(), QStringLiteral("Output filename"));
     }
 
+    // A file chosen with Browse proposes the output name as leaving the field does.
     void browseFillsTheInputField_data() {
         QTest::addColumn<std::optional<QString>>("answer");
         QTest::addColumn<QString>("input");
-        QTest::newRow("confirmed") << std::optional<QString>("/some dir/data.bin") << "/some dir/data.bin";
-        QTest::newRow("cancelled") << std::optional<QString>() << "Input filename";
+        QTest::addColumn<QString>("output");
+        QTest::newRow("confirmed") << std::optional<QString>("/some dir/data.bin") << "/some dir/data.bin"
+                                   << "/some dir/data";
+        QTest::newRow("cancelled") << std::optional<QString>() << "Input filename"
+                                   << "Output filename";
     }
 
     void browseFillsTheInputField() {
         QFETCH(std::optional<QString>, answer);
         QFETCH(QString, input);
+        QFETCH(QString, output);
         Shown w;
         QVERIFY(w.active());
         w.dialog->answer = answer;
@@ -213,7 +221,7 @@ private slots:
 
         QCOMPARE(w.dialog->started_with, QStringList({"*.*", "*.*"}));
         QCOMPARE(w.input()->text(), input);
-        QCOMPARE(w.output()->text(), QStringLiteral("Output filename"));
+        QCOMPARE(w.output()->text(), output);
         QCOMPARE(QApplication::focusWidget(), browse);
     }
 
@@ -240,6 +248,35 @@ private slots:
         QVERIFY(!std::filesystem::exists(dir / "data.3"));
     }
 
+    // A split into thousands of parts writes a line a part: the status box takes them a batch at a
+    // time, a few times a second, and ends with every line.
+    void manyPartsReachTheStatusBoxInAFewWrites() {
+        constexpr int kParts = 3000;
+        testing::write_file(dir / "many.bin", testing::pattern_bytes(kParts * 1024));
+        Shown w;
+        QVERIFY(w.active());
+        w.input()->setText(QString::fromStdString(dir / "many.bin"));
+        w.output()->setText(QString::fromStdString(dir / "many"));
+        w.control("How_many_blocks")->setText("1");
+        int writes = 0;
+        connect(w.control<QPlainTextEdit>("Status_memo")->document(), &QTextDocument::contentsChange, this,
+                [&writes](int, int, int added) { writes += added > 0 ? 1 : 0; });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(w.control<QPushButton>("Start"), Qt::LeftButton);
+        const auto seconds = static_cast<int>(clock.elapsed() / 1000);
+
+        const QStringList log = w.log();
+        QCOMPARE(log.size(), kParts + 4); // the last part is empty: the input ends on a part's end
+        QCOMPARE(log.first(), QStringLiteral("Copying 3000 K bytes..."));
+        const QString base = QString::fromStdString(dir / "many");
+        for (int part = 1; part <= kParts; ++part)
+            QCOMPARE(log[part], "File: " + base + "." + QString::number(part) + " written (1 K bytes written)");
+        QCOMPARE(log.last(), "Manifest: " + base + ".sfv written (" + QString::number(kParts + 1) + " parts).");
+        // Four batches a second, and the last one when the run ends.
+        QVERIFY2(writes <= 4 * seconds + 5, qPrintable(QStringLiteral("%1 writes in %2 s").arg(writes).arg(seconds)));
+    }
+
     void failurePromptAnsweredWithRetryGoesOn() {
         testing::write_file(dir / "small.bin", "0123456789");
         const std::string folder = dir / "later";
@@ -256,13 +293,59 @@ private slots:
         });
         QTest::mouseClick(w.control<QPushButton>("Start"), Qt::LeftButton);
 
-        QCOMPARE(asked, QStringLiteral("File Create Error Try again?"));
+        // The prompt's own text, and beneath it the system's reason, which names the file.
+        QCOMPARE(asked.section(QLatin1Char('\n'), 0, 0), QStringLiteral("File Create Error Try again?"));
+        QVERIFY2(asked.section(QLatin1Char('\n'), 1)
+                     .startsWith(QString::fromStdString("Cannot create file " + folder + "/small")),
+                 qPrintable(asked));
         QCOMPARE(w.log(),
                  QStringList({"Copying 0 K bytes...",
                               QString::fromStdString("File: " + folder + "/small.1 written (1 K bytes written)"),
                               "Finished! Total of 0 K bytes written.",
                               QString::fromStdString("Manifest: " + folder + "/small.sfv written (1 part).")}));
         QCOMPARE(testing::read_file(folder + "/small.1"), std::string("0123456789"));
+    }
+
+    // A split given up at the prompt ends with a line that names the file and the reason.
+    void failurePromptAnsweredWithCancelEndsWithTheReason() {
+        testing::write_file(dir / "small.bin", "0123456789");
+        const std::string folder = dir / "never made";
+        Shown w;
+        QVERIFY(w.active());
+        w.input()->setText(QString::fromStdString(dir / "small.bin"));
+        w.output()->setText(QString::fromStdString(folder + "/small.zip"));
+
+        QString asked;
+        testing::when_shown<QDialog>(this, [&](QDialog& box) {
+            asked = box.findChild<QLabel*>("text")->text();
+            press(Qt::Key_Escape);
+        });
+        QTest::mouseClick(w.control<QPushButton>("Start"), Qt::LeftButton);
+
+        QTRY_COMPARE(w.log().size(), 2);
+        QCOMPARE(w.log()[0], QStringLiteral("Copying 0 K bytes..."));
+        QCOMPARE(w.log()[1], "Abandoned: " + asked.section(QLatin1Char('\n'), 1) + ".");
+        QVERIFY2(w.log()[1].startsWith(QString::fromStdString("Abandoned: Cannot create file " + folder + "/small")),
+                 qPrintable(w.log()[1]));
+    }
+
+    // A part handed to the window (Explorer's entry, --split) keeps the proposal of its own set's
+    // name; "Chop File" then refuses to write that set over it.
+    void aPartHandedInIsNotSplitIntoItsOwnSet() {
+        const std::string part3 = testing::pattern_bytes(1500, 3);
+        for (const char* name : {"set.1", "set.2"})
+            testing::write_file(dir / name, "part");
+        testing::write_file(dir / "set.3", part3);
+        Shown w;
+        QVERIFY(w.active());
+        w.form.take_file(dir / "set.3");
+        QCOMPARE(w.output()->text(), QString::fromStdString(dir / "set"));
+
+        press(Qt::Key_C, Qt::AltModifier);
+
+        QTRY_COMPARE(w.log(), QStringList({"Error: Input file belongs to the set that this split would write."}));
+        QCOMPARE(testing::read_file(dir / "set.1") + testing::read_file(dir / "set.3"), "part" + part3);
+        QVERIFY(!std::filesystem::exists(dir / "set.sfv"));
     }
 
     void helpAsksForTheTitleTopic() {

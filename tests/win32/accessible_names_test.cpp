@@ -165,7 +165,36 @@ TEST_F(Accessibility, MainWindowNamesItsTexts) {
                                              {MAIN_Label2, static_text(L"0.06d")},
                                              {MAIN_Label3, static_text(L"\x00a9 2026 The Vorlith developers")},
                                          });
+    // No shown control that a screen reader would stop at without a name to read.
+    std::vector<int> nameless;
+    for (HWND child = ::GetWindow(main_form->handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child) && accessible_of(child).name.empty())
+            nameless.push_back(::GetDlgCtrlID(child));
+    EXPECT_EQ(nameless, std::vector<int>{});
     win32::set_main_window(nullptr);
+}
+
+// The Recovery menu is one group of radio items, the chosen one checked: what the system's menus
+// tell screen readers of their items.
+TEST_F(Accessibility, RecoveryMenuIsOneGroupOfRadioItems) {
+    win32::SplitWindow form{help};
+    const HMENU bar = ::GetMenu(form.handle());
+    const HMENU choices = ::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1);
+    const auto items = [choices] {
+        std::vector<std::wstring> found;
+        for (int position = 0; position < ::GetMenuItemCount(choices); ++position) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_STATE;
+            ::GetMenuItemInfoW(choices, static_cast<UINT>(position), TRUE, &info);
+            found.push_back(std::wstring(info.fType & MFT_RADIOCHECK ? L"radio" : L"plain") +
+                            (info.fState & MFS_CHECKED ? L" checked" : L""));
+        }
+        return found;
+    };
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"radio checked", L"radio", L"radio", L"radio"}));
+    ::SendMessageW(form.handle(), WM_COMMAND, ::GetMenuItemID(choices, 3), 0);
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"radio", L"radio", L"radio", L"radio checked"}));
 }
 
 // The controls of a box in their order, as a screen reader has them.

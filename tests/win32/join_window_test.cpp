@@ -191,6 +191,32 @@ TEST_F(JoinWindow, JoinsARealSetIntoTheInputAgain) {
     EXPECT_EQ(read_file(dir / "data.zip"), input);
 }
 
+// An existing output file is replaced only after Yes to a question that names it; an Enter at once
+// answers No, which keeps the file and ends the join with a line that says so.
+TEST_F(JoinWindow, AsksBeforeReplacingAnExistingFile) {
+    write_file(dir / "movie.1", "joined");
+    write_file(dir / "movie.avi", "the original");
+    std::vector<std::wstring> asked;
+    shown([&] {
+        set_text(at(JOIN_Part1filename), wide(dir / "movie.1"));
+        set_text(at(JOIN_output_filename), wide(dir / "movie.avi"));
+        when_shown(box_with_button(L"&No"), [&](HWND box) {
+            asked.push_back(text_of(::GetWindow(box, GW_CHILD)));
+            press({VK_RETURN});
+        });
+        click(at(JOIN_Join_button));
+        EXPECT_EQ(log(), Lines{"Kept the existing output file: " + dir / "movie.avi"});
+        EXPECT_EQ(read_file(dir / "movie.avi"), "the original");
+
+        when_shown(box_with_button(L"&No"), [&](HWND) { press({'Y'}); });
+        click(at(JOIN_Join_button));
+        EXPECT_EQ(log().back(), "Output file: " + dir / "movie.avi" + " written (0 K bytes).");
+    });
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Output file already exists:\r\n" + wide(dir / "movie.avi") +
+                                               L"\r\nReplace it?"});
+    EXPECT_EQ(read_file(dir / "movie.avi"), "joined");
+}
+
 TEST_F(JoinWindow, TheDialogListsPart1FilesFirstAndTakesOnlyAFileThatExists) {
     write_file(dir / "data.1", "part");
     std::vector<std::wstring> seen;
@@ -216,8 +242,11 @@ TEST_F(JoinWindow, TheDialogListsPart1FilesFirstAndTakesOnlyAFileThatExists) {
         });
         press({VK_MENU, 'B'});
         EXPECT_EQ(text_of(at(JOIN_Part1filename)), wide(dir / "data.1"));
+        // The file chosen proposes the output name as leaving the field does.
+        EXPECT_EQ(output(), wide(dir / "data.zip"));
     });
-    EXPECT_EQ(seen, (std::vector<std::wstring>{L"selected: Part 1 files", L"All files", L"refused"}));
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"selected: Part 1 files", L"First parts of other tools' sets",
+                                               L"Check files of sets", L"All files", L"refused"}));
 }
 
 // Lines longer than the box, more of them than it shows at once: every wrapped line ends within

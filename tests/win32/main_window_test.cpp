@@ -2,6 +2,7 @@
 // from it, help, the error box and the ways the program ends.
 #include "win32/main_window.h"
 
+#include "forms/readable_colour.h"
 #include "resources/resource_ids.h"
 #include "tests/core/temp_dir.h"
 #include "tests/win32/recording_help.h"
@@ -10,6 +11,7 @@
 #include "win32/font_faces.h"
 #include "win32/help_request.h"
 #include "win32/message_loop.h"
+#include "win32/split_window.h"
 #include "win32/start_up.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,53 @@ TEST_F(MainWindow, StartsUpWithItsLayoutTitleAndHelpFile) {
     const COLORREF scroll_bar = ::GetSysColor(COLOR_SCROLLBAR);
     EXPECT_EQ(colours_of(MAIN_Label1), std::make_pair(RGB(0, 0, 255), scroll_bar));
     EXPECT_EQ(colours_of(MAIN_Label2), std::make_pair(::GetSysColor(COLOR_WINDOWTEXT), scroll_bar));
+}
+
+// The system's colours for the test's time, as a colour scheme sets them; the old ones come back
+// afterwards.
+class SystemColours {
+public:
+    SystemColours(std::vector<int> elements, std::vector<COLORREF> colours) : elements_(std::move(elements)) {
+        for (int element : elements_)
+            old_.push_back(::GetSysColor(element));
+        ::SetSysColors(static_cast<int>(elements_.size()), elements_.data(), colours.data());
+    }
+    ~SystemColours() { ::SetSysColors(static_cast<int>(elements_.size()), elements_.data(), old_.data()); }
+
+private:
+    std::vector<int> elements_;
+    std::vector<COLORREF> old_;
+};
+
+double contrast(COLORREF text, COLORREF background) {
+    const auto rgb = [](COLORREF colour) { return Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)}; };
+    return contrast_ratio(rgb(text), rgb(background));
+}
+
+// A dark colour scheme: the stored blue of the title would hardly show on its dark scroll bar
+// colour, so it is drawn lighter, enough for 4.5:1; every other label too keeps that contrast.
+TEST_F(MainWindow, TitleCanBeReadInADarkColourScheme) {
+    const SystemColours dark({COLOR_SCROLLBAR, COLOR_BTNFACE, COLOR_WINDOW, COLOR_WINDOWTEXT},
+                             {RGB(0x42, 0x42, 0x42), RGB(0x35, 0x35, 0x35), RGB(0, 0, 0), RGB(255, 255, 255)});
+    for (int label : {MAIN_Label1, MAIN_Label2, MAIN_Label3}) {
+        const auto [text, background] = colours_of(label);
+        EXPECT_EQ(background, RGB(0x42, 0x42, 0x42));
+        EXPECT_GE(contrast(text, background), 4.5) << "label " << label;
+    }
+    const COLORREF title = colours_of(MAIN_Label1).first;
+    EXPECT_EQ(GetBValue(title), 255) << "still blue";
+    EXPECT_EQ(GetRValue(title), GetGValue(title));
+
+    // The work windows' labels and fields follow the scheme.
+    win32::SplitWindow split(help);
+    for (int id : {SPLIT_Input_fn_label, SPLIT_Note_label, SPLIT_Input_filename, SPLIT_Status_memo}) {
+        const HWND shown = control(split.handle(), id);
+        const HDC dc = ::CreateCompatibleDC(nullptr);
+        ::SendMessageW(split.handle(), class_of(shown) == L"Static" ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                       reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(shown));
+        EXPECT_GE(contrast(::GetTextColor(dc), ::GetBkColor(dc)), 4.5) << "split window control " << id;
+        ::DeleteDC(dc);
+    }
 }
 
 struct ShowCase {

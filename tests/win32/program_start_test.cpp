@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"SplitChosen", "--split", "données.sfv", L"TForm1", "données.sfv", "données"},
                       FileCase{"JoinChosen", "--join", "données.2", L"TForm2", "données.1", "données.zip"}),
     [](const auto& info) { return info.param.name; });
+
+// A file that does not exist is named in a notice first; then its work window opens with it, as
+// for any other file.
+TEST(StartedWithAMissingFile, SaysSoThenOpensTheSplitWindowWithIt) {
+    TempDir dir;
+    StartedProgram vorlith(program() + L" " + quoted(wide(dir / "missing.bin")));
+    ASSERT_TRUE(vorlith.started());
+    const HWND notice = vorlith.window_of_class(L"#32770");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(text_in(notice), L"Vorlith");
+    EXPECT_EQ(text_in(::GetWindow(notice, GW_CHILD)),
+              L"Error: The file does not exist:\r\n" + wide(dir / "missing.bin"));
+    ::PostMessageW(notice, WM_COMMAND, IDOK, 0);
+    const HWND work_window = vorlith.window_of_class(L"TForm1");
+    ASSERT_NE(work_window, nullptr);
+    EXPECT_EQ(text_in(control(work_window, SPLIT_Input_filename)), wide(dir / "missing.bin"));
+    EXPECT_EQ(text_in(control(work_window, SPLIT_Output_filename)), wide(dir / "missing"));
+    ::PostMessageW(work_window, WM_CLOSE, 0, 0);
+    ::PostMessageW(vorlith.window_of_class(L"TMain_form"), WM_CLOSE, 0, 0);
+    EXPECT_EQ(vorlith.exit_code(), 0u);
+}
+
+// A windowed program has no console to answer --help and --version on: each answer is a message box
+// of the program's title, and the program ends with exit code 0 once it is closed, without a main
+// window.
+TEST(StartedForHelpOrVersion, AnswersInAMessageBoxAndEndsWithCode0) {
+    for (const std::wstring option : {L"--help", L"--version"}) {
+        StartedProgram vorlith(program() + L" " + option);
+        ASSERT_TRUE(vorlith.started());
+        const HWND box = vorlith.window_of_class(L"#32770");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(text_in(box), L"Vorlith");
+        const std::wstring text = text_in(::GetDlgItem(box, 0xFFFF));
+        if (option == L"--help")
+            EXPECT_EQ(text + L"\n", wide(kStartHelp));
+        else
+            EXPECT_TRUE(text.rfind(L"vorlith ", 0) == 0 && text.size() > 8 && std::iswdigit(text[8])) << text;
+        EXPECT_EQ(vorlith.window_of_class(L"TMain_form", std::chrono::seconds(0)), nullptr);
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(vorlith.exit_code(), 0u);
+    }
+}
 
 struct RefusalCase {
     const char* name;

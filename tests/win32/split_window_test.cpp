@@ -1,6 +1,8 @@
 // The split window on Windows, made for real and driven through its controls.
 #include "win32/split_window.h"
 
+#include "core/error_text.h"
+#include "core/files/win32_text.h"
 #include "resources/resource_ids.h"
 #include "tests/core/temp_dir.h"
 #include "tests/win32/recording_help.h"
@@ -9,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -266,6 +271,40 @@ TEST_F(SplitWindow, SplitsARealFileIntoItsParts) {
               pattern_bytes(3000000));
 }
 
+// A split into hundreds of parts writes a line a part: the status box takes them a batch at a time,
+// a few times a second, and ends with every line.
+TEST_F(SplitWindow, ManyPartsReachTheStatusBoxInAFewWrites) {
+    constexpr int kParts = 300;
+    write_file(dir / "many.bin", pattern_bytes(kParts * 1024));
+    int writes = 0;
+    const auto count_writes = [](HWND box, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR counter) {
+        if (message == EM_REPLACESEL)
+            ++*reinterpret_cast<int*>(counter);
+        return ::DefSubclassProc(box, message, w, l);
+    };
+    shown([&] {
+        ASSERT_TRUE(::SetWindowSubclass(at(SPLIT_Status_memo), count_writes, 1, reinterpret_cast<DWORD_PTR>(&writes)));
+        set_text(at(SPLIT_Input_filename), wide(dir / "many.bin"));
+        set_text(at(SPLIT_Output_filename), wide(dir / "many"));
+        set_text(at(SPLIT_How_many_blocks), L"1");
+        const auto start = std::chrono::steady_clock::now();
+        click(at(SPLIT_Start));
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        ::RemoveWindowSubclass(at(SPLIT_Status_memo), count_writes, 1);
+
+        const Lines shown_lines = log();
+        ASSERT_EQ(shown_lines.size(), static_cast<std::size_t>(kParts + 4)); // and an empty last part
+        EXPECT_EQ(shown_lines.front(), "Copying 300 K bytes...");
+        for (int part = 1; part <= kParts; ++part)
+            EXPECT_EQ(shown_lines[part],
+                      "File: " + dir / ("many." + std::to_string(part)) + " written (1 K bytes written)");
+        EXPECT_EQ(shown_lines.back(), "Manifest: " + dir / "many.sfv" + " written (301 parts).");
+        // Four batches a second, and the last one when the run ends.
+        EXPECT_LE(writes, 4 * seconds + 5) << writes << " writes in " << seconds << " s";
+    });
+}
+
 // A log of lines longer than the box, more of them than it shows at once: every wrapped line ends
 // within the width that the box shows beside its scroll bar.
 TEST_F(SplitWindow, LongStatusLinesWrapAtTheWidthTheBoxShows) {
@@ -307,19 +346,25 @@ TEST_F(SplitWindow, BrowseFillsTheInputFieldFromTheSystemDialog) {
                 }
             };
         };
+        // A file chosen there proposes the output name as leaving the field does; a cancelled
+        // dialog changes nothing.
         when_shown(dialog_titled(L"Open"), answer(wide(dir / "chosen file.bin")));
         click(at(SPLIT_Browse));
         EXPECT_EQ(text_of(at(SPLIT_Input_filename)), wide(dir / "chosen file.bin"));
+        EXPECT_EQ(output(), wide(dir / "chosen file"));
+        set_text(at(SPLIT_Output_filename), L"typed");
         when_shown(dialog_titled(L"Open"), answer(L""));
         click(at(SPLIT_Browse));
         EXPECT_EQ(text_of(at(SPLIT_Input_filename)), wide(dir / "chosen file.bin"));
-        EXPECT_EQ(output(), L"Output filename");
+        EXPECT_EQ(output(), L"typed");
         EXPECT_EQ(::GetFocus(), at(SPLIT_Browse));
     });
     EXPECT_EQ(started_with, (std::vector<std::wstring>{L"*.*", L"*.*"}));
     EXPECT_EQ(file_types, (std::vector<std::wstring>{L"All Files (*.*) of 1", L"All Files (*.*) of 1"}));
 }
 
+// The prompt's own text, and beneath it the system's reason, which names the file; a split given up
+// there ends with a line that names the file and the reason.
 TEST_F(SplitWindow, FailurePromptIsItsOwnBox) {
     write_file(dir / "data.bin", "bytes");
     const HANDLE held =
@@ -349,9 +394,30 @@ TEST_F(SplitWindow, FailurePromptIsItsOwnBox) {
         click(at(SPLIT_Start));
     });
     ::CloseHandle(held);
-    EXPECT_EQ(texts,
-              (std::vector<std::wstring>{L"Vorlith", L"File Open Error Try again?", L"Cancel", L"&Abort", L"&Retry"}));
-    EXPECT_TRUE(log().empty());
+    ASSERT_EQ(texts.size(), 5u);
+    const std::wstring first_line = L"File Open Error Try again?\r\n";
+    const std::wstring reason = texts[1].substr(std::min(first_line.size(), texts[1].size()));
+    EXPECT_EQ(texts[1], first_line + reason);
+    EXPECT_EQ(reason.rfind(L"Cannot open file " + wide(dir / "data.bin") + L": ", 0), 0u) << texts[1];
+    EXPECT_EQ(std::vector<std::wstring>(texts.begin() + 2, texts.end()),
+              (std::vector<std::wstring>{L"Cancel", L"&Abort", L"&Retry"}));
+    EXPECT_EQ(texts[0], L"Vorlith");
+    EXPECT_EQ(log(), Lines{"Abandoned: " + error_box_text(to_utf8(reason))});
+}
+
+// A part handed to the window (Explorer's entry, --split) keeps the proposal of its own set's name;
+// "Chop File" then refuses to write that set over it.
+TEST_F(SplitWindow, APartHandedInIsNotSplitIntoItsOwnSet) {
+    for (const char* name : {"set.1", "set.2", "set.3"})
+        write_file(dir / name, name);
+    form.take_file(dir / "set.2");
+    shown([&] {
+        EXPECT_EQ(output(), wide(dir / "set"));
+        press({VK_MENU, 'C'});
+        EXPECT_EQ(log(), Lines{"Error: Input file belongs to the set that this split would write."});
+    });
+    EXPECT_EQ(read_file(dir / "set.1") + read_file(dir / "set.2") + read_file(dir / "set.3"), "set.1set.2set.3");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "set.sfv")));
 }
 
 enum class Answer { Cancel, Abort, Retry };
@@ -388,12 +454,14 @@ TEST_P(FailurePrompt, AnswersAsPressed) {
     if (held != INVALID_HANDLE_VALUE)
         ::CloseHandle(held);
     EXPECT_EQ(prompts, 1);
-    if (GetParam().expected == Answer::Retry)
+    if (GetParam().expected == Answer::Retry) {
         EXPECT_EQ(log(), (Lines{"Copying 2 K bytes...", "File: " + dir / "data.1" + " written (3 K bytes written)",
                                 "Finished! Total of 2 K bytes written.",
                                 "Manifest: " + dir / "data.sfv" + " written (1 part)."}));
-    else
-        EXPECT_TRUE(log().empty());
+    } else {
+        ASSERT_EQ(log().size(), 1u) << "the run given up, and why";
+        EXPECT_EQ(log()[0].rfind("Abandoned: Cannot open file " + dir / "data.bin" + ": ", 0), 0u) << log()[0];
+    }
 }
 
 std::function<void(HWND)> keys(std::vector<WORD> chord) {

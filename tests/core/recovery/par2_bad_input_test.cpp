@@ -1,6 +1,7 @@
 // Recovery files that are damaged, cut short, of another set or crafted: each is refused or left
 // out with a clear line, nothing is allocated by the counts they claim, and a rebuild writes only
 // where the caller's own names for the set's files say.
+#include "core/crc32.h"
 #include "core/recovery/par2_format.h"
 #include "core/recovery/par2_reader.h"
 #include "core/recovery/par2_repair.h"
@@ -78,6 +79,104 @@ TEST(Par2BadInput, ClaimedCountsAndLengthsAreCheckedBeforeUse) {
     packet.replace(8, 8, length);
     write_file(dir / "crafted.par2", packet);
     EXPECT_EQ(message_of_read({dir / "crafted.par2"}), "The recovery data holds no valid description of a set.");
+}
+
+// A crafted description of one file: its checksums as given, its slices' CRCs as given.
+struct CraftedFile {
+    std::string name;
+    std::uint64_t size = 0;
+    std::vector<std::uint32_t> crcs;
+};
+
+// crafted_set: the packets of a set with slices of `slice_size` bytes over `files`, and
+// `recovery_slices` recovery slices (exponents 0, 1, ...) of `slice_size` bytes each.
+std::string crafted_set(std::uint64_t slice_size, const std::vector<CraftedFile>& files,
+                        std::uint32_t recovery_slices) {
+    std::vector<Par2File> described;
+    for (const CraftedFile& file : files) {
+        Par2File entry;
+        entry.name = file.name;
+        entry.size = file.size;
+        for (std::uint32_t crc : file.crcs)
+            entry.slices.push_back({{}, crc});
+        described.push_back(entry);
+    }
+    const Par2Description description = par2_describe(slice_size, described);
+    std::string packets = par2_critical_packets(description);
+    for (std::uint32_t exponent = 0; exponent < recovery_slices; ++exponent) {
+        std::string body;
+        put_le(body, exponent, 4);
+        body.append(static_cast<std::size_t>(slice_size), '\x5A');
+        packets += par2_packet(description.set_id, Par2PacketType::RecoverySlice, body);
+    }
+    return packets;
+}
+
+// Slice sizes far beyond any file (2^40, 2^61 bytes): the check takes the padding's CRC by the
+// closed form, so it reads the file's 1000 bytes and no more, and finds it whole.
+TEST(Par2BadInput, HugeSliceSizeCostsOnlyTheBytesOnDisk) {
+    TempDir dir;
+    const std::string bytes = pattern_bytes(1000, 6);
+    write_file(dir / "data.1", bytes);
+    const std::uint32_t crc = crc32_update(0, bytes.data(), bytes.size());
+    for (const std::uint64_t slice_size : {std::uint64_t{1} << 40, std::uint64_t{1} << 61}) {
+        SCOPED_TRACE(slice_size);
+        const std::uint32_t padded = crc32_extend_with_zeros(crc, slice_size - bytes.size());
+        write_file(dir / "data.par2", crafted_set(slice_size, {{"data.1", 1000, {padded}}}, 0));
+        const Par2Set par2 = read_par2_set({dir / "data.par2"});
+        EXPECT_EQ(par2.description.slice_size, slice_size);
+        const Par2Check check = check_par2_set(par2, [&](const Par2File&) { return dir / "data.1"; });
+        EXPECT_TRUE(check.complete());
+        EXPECT_EQ(check.files[0].crc, crc);
+    }
+}
+
+// An index that declares 32768 lost slices and as many recovery slices (one file of 32768 slices of
+// 4 bytes, missing): the solve is refused before anything is allocated for it, with a line.
+TEST(Par2BadInput, SolveOfMoreLostSlicesThanTheLimitIsRefusedUpFront) {
+    TempDir dir;
+    const std::uint32_t slices = kPar2MaxInputSlices;
+    write_file(dir / "data.par2",
+               crafted_set(4, {{"data.1", 4 * std::uint64_t{slices}, std::vector<std::uint32_t>(slices)}}, slices));
+    const Par2Set par2 = read_par2_set({dir / "data.par2"});
+    ASSERT_EQ(par2.recovery.size(), slices);
+    const Par2Check check = check_par2_set(par2, [&](const Par2File&) { return dir / "data.1"; });
+    EXPECT_EQ(check.lost_slices, slices);
+    EXPECT_TRUE(check.repairable());
+    try {
+        plan_par2_repair(par2, check);
+        FAIL() << "planned a solve of " << slices << " lost slices";
+    } catch (const RecoveryError& error) {
+        EXPECT_STREQ(error.what(), "32768 slices are lost; a rebuild here takes at most 2048 at once.");
+    }
+}
+
+// Files that make a scan look again and again: one packet magic after another (2 MiB of them), and
+// packet headers every 64 bytes that each claim the rest of the file. Each is read about once and
+// refused or left out with a line, not read once for every magic in it.
+TEST(Par2BadInput, FilesFullOfMagicsOrOverlappingPacketsAreReadAboutOnce) {
+    TempDir dir;
+    std::string magics;
+    for (int i = 0; i < (1 << 18); ++i)
+        magics.append("PAR2\0PKT", 8);
+    write_file(dir / "magics.par2", magics);
+    EXPECT_EQ(message_of_read({dir / "magics.par2"}), "The recovery data holds no valid description of a set.");
+
+    const Md5Digest set_id{7};
+    std::string overlapping = par2_packet(set_id, Par2PacketType::Main, main_body(4, 0, {}));
+    const std::size_t headers = 1 << 16;
+    const std::size_t end = overlapping.size() + 64 * headers;
+    for (std::size_t i = 0; i < headers; ++i) {
+        std::string header("PAR2\0PKT", 8);
+        put_le(header, end - overlapping.size(), 8);
+        header.append(16, '\0'); // a wrong MD5
+        header.append(reinterpret_cast<const char*>(set_id.data()), 16);
+        header.append(par2_type_field(Par2PacketType::RecoverySlice), 16);
+        overlapping += header;
+    }
+    write_file(dir / "overlapping.par2", overlapping);
+    const Par2Set par2 = read_par2_set({dir / "overlapping.par2"});
+    EXPECT_EQ(par2.notes.back(), "overlapping.par2 is damaged: the rest of it was left out.");
 }
 
 struct Built {

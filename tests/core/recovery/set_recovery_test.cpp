@@ -56,7 +56,8 @@ TEST_F(SetRecoveryTest, SplitWritesRecoveryDataAndNamesItInTheManifest) {
 }
 
 // Parts missing, cut short and damaged are rebuilt and the join goes on; its output is still
-// checked against the manifest before its last line.
+// checked against the manifest before its last line. A join started again after a rebuild does not
+// ask about the output file that it made itself.
 TEST_F(SetRecoveryTest, JoinRebuildsBrokenPartsAndGoesOn) {
     struct Case {
         std::vector<int> removed, cut, damaged;
@@ -68,6 +69,7 @@ TEST_F(SetRecoveryTest, JoinRebuildsBrokenPartsAndGoesOn) {
         {{}, {}, {2, 5}, {rebuilt_line(2), rebuilt_line(5)}}, // found by their CRCs while joining
     };
     for (const Case& c : cases) {
+        fs::remove(dir / "out.bin");
         split(2);
         for (int number : c.removed)
             fs::remove(part(number));
@@ -80,6 +82,8 @@ TEST_F(SetRecoveryTest, JoinRebuildsBrokenPartsAndGoesOn) {
             EXPECT_NE(std::find(window.lines.begin(), window.lines.end(), line), window.lines.end()) << line;
         EXPECT_EQ(window.lines.back(), "Output file: " + (dir / "out.bin") + " written (10 K bytes).");
         EXPECT_EQ(read_file(dir / "out.bin"), input);
+        for (const std::string& event : window.events)
+            EXPECT_NE(event.rfind("question: ", 0), 0u) << event;
     }
 }
 
