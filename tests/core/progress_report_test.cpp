@@ -1,5 +1,6 @@
 // What the split, the join and the check of a set tell their window of their progress: the bytes
 // and the parts expected in all, known before the first byte moves, and the part at work.
+#include "core/crc32.h"
 #include "core/join_procedure.h"
 #include "core/split_procedure.h"
 #include "core/verify_procedure.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -125,6 +128,84 @@ TEST_F(ProgressReports, TheCheckOfASetCountsItsParts) {
 
     EXPECT_EQ(reports, (std::vector<Report>{{part(1), 1, 2, 3 << 20}, {part(2), 2, 2, 3 << 20}}));
 }
+
+std::string crc_hex(const std::string& bytes) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", crc32_portable(0, bytes.data(), bytes.size()));
+    return text;
+}
+
+// Another tool's set: its parts, the check file beside them, and the parts that it counts.
+struct ForeignCase {
+    const char* name;
+    std::vector<std::string> parts;
+    const char* check_file; // empty: none
+    // The check file's text, from the parts' bytes and the whole file's.
+    std::function<std::string(const std::vector<std::string>&, const std::string&)> check_text;
+    std::size_t parts_listed; // the first so many parts make the set
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ForeignSetReports : public ProgressReports, public ::testing::WithParamInterface<ForeignCase> {};
+
+// The join and the check of another tool's set know the total and the count from the plan of the
+// set, made before the first byte moves (the check file's sizes, which the parts on disk are held
+// to, or the parts' own), and name each part with its place in the set.
+TEST_P(ForeignSetReports, KnowTheTotalAndThePartsBeforeTheFirstByte) {
+    const ForeignCase& c = GetParam();
+    std::vector<std::string> pieces;
+    std::string whole;
+    for (std::size_t i = 0; i < c.parts.size(); ++i) {
+        // More than one buffer a part, the last one shorter.
+        pieces.push_back(pattern_bytes(i + 1 == c.parts.size() ? 100000 : 300000, static_cast<unsigned>(i + 1)));
+        write_file(dir / c.parts[i], pieces.back());
+        if (i < c.parts_listed)
+            whole += pieces.back();
+    }
+    if (*c.check_file)
+        write_file(dir / c.check_file, c.check_text(pieces, whole));
+    std::vector<Report> expected;
+    for (std::size_t i = 0; i < c.parts_listed; ++i)
+        expected.emplace_back(dir / c.parts[i], static_cast<std::int32_t>(i + 1),
+                              static_cast<std::int32_t>(c.parts_listed), static_cast<std::int64_t>(whole.size()));
+
+    EXPECT_EQ(run_join(window, {dir / c.parts[0], dir / "out.bin"}), Outcome::Finished);
+    EXPECT_EQ(reports, expected) << "the join";
+    EXPECT_EQ(bytes_done.back(), static_cast<std::int64_t>(whole.size()));
+    // Without a check file there is nothing to check the set against, and no byte is read.
+    if (!*c.check_file)
+        return;
+    reports.clear();
+    EXPECT_EQ(run_verify(window, dir / c.parts[0]), Outcome::Finished);
+    EXPECT_EQ(reports, expected) << "the check";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignSetReports,
+    ::testing::Values(
+        ForeignCase{
+            "numbered_parts_without_a_check_file", {"movie.mkv.001", "movie.mkv.002", "movie.mkv.003"}, "", {}, 3},
+        ForeignCase{"a_crc_file_that_records_the_whole_file",
+                    {"movie.mkv.001", "movie.mkv.002", "movie.mkv.003"},
+                    "movie.mkv.crc",
+                    [](const std::vector<std::string>&, const std::string& whole) {
+                        return "filename=movie.mkv\r\nsize=" + std::to_string(whole.size()) +
+                               "\r\ncrc32=" + crc_hex(whole) + "\r\n";
+                    },
+                    3},
+        // A part on disk past those that the check file lists is no part of the set.
+        ForeignCase{"an_sfv_file_that_lists_fewer_parts_than_the_disk_holds",
+                    {"backup.001", "backup.002", "backup.003"},
+                    "backup.sfv",
+                    [](const std::vector<std::string>& pieces, const std::string&) {
+                        return "backup.001 " + crc_hex(pieces[0]) + "\r\nbackup.002 " + crc_hex(pieces[1]) + "\r\n";
+                    },
+                    2},
+        ForeignCase{"gnu_names_without_a_check_file", {"xaa", "xab"}, "", {}, 2}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace vorlith::testing
