@@ -105,9 +105,9 @@ TEST_F(TaskbarProgress, PausedWhileThePromptWaitsAndTheFailureLeftShowing) {
 
     // The announcement carries the run's last line: the reason that it was given up for.
     ASSERT_EQ(window.lines.back().rfind("Abandoned: ", 0), 0u) << window.lines.back();
-    EXPECT_EQ(window.taskbar_calls, (Calls{"clear", "progress 333", "paused", "question", "progress 333", "paused",
-                                           "question", "progress 333", "failed",
-                                           "announce failed: Split stopped: big.bin | " + window.lines.back()}));
+    EXPECT_EQ(window.taskbar_calls,
+              (Calls{"clear", "progress 333", "paused", "question", "progress 333", "paused", "question",
+                     "progress 333", "failed", "announce failed: Split stopped: big.bin | " + window.lines.back()}));
 }
 
 TEST_F(TaskbarProgress, ARunGivenUpInTheProgressWindowClearsItWithoutAWord) {
