@@ -203,12 +203,14 @@ TEST_F(WorkWindowTaskbar, ShowsTheProgressPausedForThePromptAndTheFailure) {
 }
 
 // The real program, with the system's taskbar list: once its split window has been told that its
-// button exists, a long split (1024 parts) shows on the button and clears it at the end. Under Wine
+// button exists, a long split (8192 parts) shows on the button and clears it at the end. Under Wine
 // the calls reach Wine's own taskbar list, whose debug channel names them (wine_taskbar_test.sh
 // checks that); Wine's taskbar itself never tells a window that its button exists.
 TEST(RealProgram, SplitsWithTheSystemsTaskbarList) {
     TempDir dir;
-    write_file(dir / "big.bin", pattern_bytes(1 << 20));
+    // Long enough to last past the second before the progress window shows, though status lines
+    // reach the window in batches.
+    write_file(dir / "big.bin", pattern_bytes(8 << 20));
     StartedProgram program(L"\"" + build_folder() + L"\\vorlith.exe\" --split \"" + wide(dir / "big.bin") + L"\"");
     ASSERT_TRUE(program.started());
     const HWND split = program.window_of_class(L"TForm1");
