@@ -133,16 +133,17 @@ TEST(ProgressLine, TheTimeSpentOnAQuestionIsNotMeasured) {
     EXPECT_EQ(d.terminal.str().find("bytes per second"), std::string::npos) << d.terminal.str();
 }
 
-// The console window with a progress line: the line goes before each status line, notice and
-// prompt, and comes back with the next report.
+// The console window with a progress line: the line goes before each status line, notice, prompt
+// and question, and comes back with the next report.
 struct Console {
-    std::istringstream answers{"\nr\n"};
+    std::istringstream answers{"\nr\ny\n"};
     std::ostringstream log, questions, terminal;
     ProgressLine::Clock::time_point now{};
     ConsoleWindow window{" Try again?", answers, log, questions};
     std::string part = "data.1";
 
     Console() {
+        window.answer_questions(ConsoleWindow::Questions::Asked);
         window.show_progress(std::make_unique<ProgressLine>(terminal, 0, &log, [this] { return now; }));
     }
     void report(std::chrono::milliseconds at) {
@@ -151,7 +152,7 @@ struct Console {
     }
 };
 
-TEST(ConsoleWithProgress, TheLineGoesBeforeEachStatusLineNoticeAndPrompt) {
+TEST(ConsoleWithProgress, TheLineGoesBeforeEachStatusLineNoticePromptAndQuestion) {
     Console c;
     const std::string drawn = "\r50 %  1.0 M bytes of 2.0 M bytes  data.1";
     const std::string cleared = "\r" + std::string(drawn.size() - 1, ' ') + "\r";
@@ -161,8 +162,14 @@ TEST(ConsoleWithProgress, TheLineGoesBeforeEachStatusLineNoticeAndPrompt) {
     c.window.notice("Please insert destination diskette for file:\rA:\\data.2");
     c.report(600ms);
     EXPECT_EQ(c.window.failure_prompt("File Create Error"), RetryChoice::Retry);
+    c.report(900ms);
+    EXPECT_TRUE(c.window.question("Output file already exists:\rout.bin\rReplace it?"));
+    c.report(1200ms);
     c.window.append_line("File: data.2 written (1024 K bytes written)");
-    EXPECT_EQ(c.terminal.str(), drawn + cleared + drawn + cleared + drawn + cleared);
+    std::string expected;
+    for (int shown = 0; shown < 5; ++shown)
+        expected += drawn + cleared;
+    EXPECT_EQ(c.terminal.str(), expected);
     EXPECT_EQ(c.log.str(),
               "File: data.1 written (1024 K bytes written)\nFile: data.2 written (1024 K bytes written)\n");
 }
