@@ -18,6 +18,8 @@ packages+=(rhash)
 # The accessibility test: a D-Bus session of its own, the AT-SPI buses and registry that screen
 # readers use, and the Python bindings through which it reads the windows as a screen reader does.
 packages+=(dbus-daemon at-spi2-core python3-pyatspi)
+# The desktop signals test: dbus-monitor records what the program says on the session bus.
+packages+=(dbus-bin)
 # MD5 for recovery data (libcrypto), and the reference PAR 2.0 client that the tests check our
 # recovery files with and whose files we read.
 packages+=(libssl-dev par2)

@@ -40,6 +40,10 @@ ConsoleWindow::ConsoleWindow(std::string prompt_suffix, std::istream& answers, s
       flush_each_line_(flush_each_line) {}
 
 void ConsoleWindow::append_line(const std::string& line) {
+    if (only_errors_ && line.rfind("Error: ", 0) != 0 && line.rfind("Warning: ", 0) != 0)
+        return;
+    if (progress_line_)
+        progress_line_->clear();
     // Not flushed line by line: a join of many small parts would spend a system call on each. A
     // terminal still shows each line at once; any other reader gets them before each question.
     log_ << line << '\n';
@@ -48,14 +52,18 @@ void ConsoleWindow::append_line(const std::string& line) {
 }
 
 void ConsoleWindow::notice(const std::string& text) {
+    before_question();
     log_ << std::flush;
     std::string shown = text;
     std::replace(shown.begin(), shown.end(), '\r', '\n');
     questions_ << shown << "\n[Enter] OK " << std::flush;
     read_answer();
+    if (progress_line_)
+        progress_line_->after_question();
 }
 
 RetryChoice ConsoleWindow::failure_prompt(const std::string& failure_text) {
+    before_question();
     log_ << std::flush;
     questions_ << failure_text << prompt_suffix_ << '\n';
     if (!reason_.empty())
@@ -63,14 +71,18 @@ RetryChoice ConsoleWindow::failure_prompt(const std::string& failure_text) {
     reason_.clear();
     for (;;) {
         questions_ << "[R]etry, [A]bort, [C]ancel? " << std::flush;
-        if (const auto answer = answer_of(read_answer()))
+        if (const auto answer = answer_of(read_answer())) {
+            if (progress_line_)
+                progress_line_->after_question();
             return *answer;
+        }
     }
 }
 
 bool ConsoleWindow::question(const std::string& text) {
     if (questions_answered_ == Questions::AnsweredYes)
         return true;
+    before_question();
     log_ << std::flush;
     std::string shown = text;
     std::replace(shown.begin(), shown.end(), '\r', '\n');
@@ -82,11 +94,23 @@ bool ConsoleWindow::question(const std::string& text) {
     for (;;) {
         questions_ << "[Y]es, [N]o? " << std::flush;
         const std::string line = answer_text(read_answer());
-        if (line == "y" || line == "yes")
-            return true;
-        if (line.empty() || line == "n" || line == "no")
-            return false;
+        if (line == "y" || line == "yes" || line.empty() || line == "n" || line == "no") {
+            if (progress_line_)
+                progress_line_->after_question();
+            return line == "y" || line == "yes";
+        }
     }
+}
+
+bool ConsoleWindow::progress(const Progress& where) {
+    if (progress_line_)
+        progress_line_->report(where);
+    return true;
+}
+
+void ConsoleWindow::before_question() {
+    if (progress_line_)
+        progress_line_->clear();
 }
 
 // read_answer: the next line of the input, empty at its end.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "cli/progress_line.h"
 #include "core/procedure_window.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace vorlith {
@@ -36,9 +38,19 @@ public:
     // line, like Enter in the windows, and the end of the input answer No; anything else asks again.
     bool question(const std::string& text) override;
     void answer_questions(Questions how) { questions_answered_ = how; }
+    bool progress(const Progress& where) override;
+
+    // show_progress: the run's progress is shown on `line`, which goes away before each status
+    // line, notice and prompt, and for good when this window goes.
+    void show_progress(std::unique_ptr<ProgressLine> line) { progress_line_ = std::move(line); }
+    // keep_only_errors: status lines other than errors ("Error: ...") and warnings ("Warning:
+    // ...") are left out; notices and prompts are still shown.
+    void keep_only_errors() { only_errors_ = true; }
 
 private:
     std::string read_answer();
+    // before_question: the progress line goes while a notice or prompt waits.
+    void before_question();
 
     std::string prompt_suffix_;
     std::istream& answers_;
@@ -46,6 +58,8 @@ private:
     std::ostream& questions_;
     std::string reason_; // for the next prompt
     bool flush_each_line_;
+    bool only_errors_ = false;
+    std::unique_ptr<ProgressLine> progress_line_;
     Questions questions_answered_ = Questions::AnsweredNo;
 };
 

@@ -3,6 +3,7 @@
 #include "cli/console_window.h"
 #include "cli/part_size.h"
 #include "cli/standard_output_files.h"
+#include "cli/terminal.h"
 #include "cli/terminal_input.h"
 #include "cli/utf8_console.h"
 #include "core/error_text.h"
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
                           "       vorlith-cli [--] verify PART\n"
                           "       vorlith-cli [--] repair PART\n"
                           "       vorlith-cli --help | --version\n"
+                          "Options for every command: --quiet (-q), --progress\n"
                           "\n"
                           "split  cuts INPUT into the parts OUTPUT.1, OUTPUT.2, ... (OUTPUT's extension is\n"
                           "       replaced by the part number), each SIZE long, the last one shorter.\n"
@@ -59,6 +62,13 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
                           "Status lines go to standard output. Notices and failure prompts go to standard\n"
                           "error and are answered by a line on standard input: retry (r), abort (a) or\n"
                           "cancel (c); an empty line or the end of the input cancels, a notice takes any line.\n"
+                          "When standard error is a terminal, a progress line there shows the percentage,\n"
+                          "the bytes done of the total, the rate, the time left and the part at work; it\n"
+                          "goes away before each status line, notice and prompt, and at the end.\n"
+                          "--progress   shows the progress line also when standard error is no terminal.\n"
+                          "--quiet, -q  writes only the status lines that begin with \"Error: \" or\n"
+                          "             \"Warning: \", the notices, prompts and questions, and no progress\n"
+                          "             line unless --progress asks for it; the exit status tells the rest.\n"
                           "Options may stand anywhere before --; arguments after -- are names, even when\n"
                           "they begin with a dash.\n"
                           "Exit status: 0 finished, 1 stopped, abandoned or ended with a warning, 2 wrong usage\n"
@@ -69,6 +79,8 @@ constexpr char kUsage[] = "Usage: vorlith-cli [--] split INPUT OUTPUT [SIZE]\n"
 struct Invocation {
     bool help = false;
     bool version = false;
+    bool quiet = false;                  // --quiet: only errors, warnings, notices and prompts
+    bool progress = false;               // --progress: the progress line also where standard error is no terminal
     bool force = false;                  // --force: replace an existing output without a question
     std::optional<std::string> parts;    // --parts N, as given
     std::vector<std::string> operands;   // the command and its arguments
@@ -178,6 +190,10 @@ Invocation parse(const std::vector<std::string>& args) {
             invocation.help = true;
         else if (arg == "--version")
             invocation.version = true;
+        else if (arg == "--quiet" || arg == "-q")
+            invocation.quiet = true;
+        else if (arg == "--progress")
+            invocation.progress = true;
         else if (arg == "--force")
             invocation.force = true;
         else if (read_value_option(args, i, invocation))
@@ -205,6 +221,16 @@ vorlith::PartSize split_blocks(const Invocation& invocation) {
     return vorlith::blocks_for_parts(count.count, input->size);
 }
 
+// show_as_asked: the window shows the progress line on a terminal or when --progress asks for it,
+// and keeps only errors and warnings for --quiet. `log`: where its status lines go.
+void show_as_asked(vorlith::ConsoleWindow& window, const Invocation& invocation, std::ostream& log) {
+    if (invocation.quiet)
+        window.keep_only_errors();
+    const std::optional<std::size_t> terminal = vorlith::standard_error_terminal();
+    if (invocation.progress || (terminal && !invocation.quiet))
+        window.show_progress(std::make_unique<vorlith::ProgressLine>(std::cerr, terminal.value_or(0), &log));
+}
+
 int exit_status(vorlith::Outcome outcome) {
     return outcome == vorlith::Outcome::Finished ? 0 : 1;
 }
@@ -219,6 +245,7 @@ int run(const Invocation& invocation, bool flush_each_line) {
             return 2;
         }
         vorlith::ConsoleWindow window(vorlith::kSplitPromptSuffix, std::cin, std::cout, std::cerr, flush_each_line);
+        show_as_asked(window, invocation, std::cout);
         vorlith::SplitFields fields{operands[1], operands[2], blocks.blocks_text};
         if (invocation.recovery) {
             const RecoveryAmount amount = parse_recovery(*invocation.recovery);
@@ -230,10 +257,12 @@ int run(const Invocation& invocation, bool flush_each_line) {
     }
     if (operands[0] == "repair") {
         vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr, flush_each_line);
+        show_as_asked(window, invocation, std::cout);
         return exit_status(vorlith::run_repair(window, operands[1]));
     }
     if (operands[0] == "verify") {
         vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, std::cout, std::cerr, flush_each_line);
+        show_as_asked(window, invocation, std::cout);
         return exit_status(vorlith::run_verify(window, operands[1], vorlith::native_file_system(),
                                                vorlith::kNativePathStyle, &recovery));
     }
@@ -241,6 +270,7 @@ int run(const Invocation& invocation, bool flush_each_line) {
     const bool to_standard_output = operands[2] == vorlith::kStandardOutputName;
     vorlith::ConsoleWindow window(vorlith::kJoinPromptSuffix, std::cin, to_standard_output ? std::cerr : std::cout,
                                   std::cerr, flush_each_line);
+    show_as_asked(window, invocation, to_standard_output ? std::cerr : std::cout);
     using Questions = vorlith::ConsoleWindow::Questions;
     window.answer_questions(invocation.force                        ? Questions::AnsweredYes
                             : vorlith::standard_input_is_terminal() ? Questions::Asked

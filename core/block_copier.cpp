@@ -21,8 +21,8 @@ constexpr std::size_t kProgressStep = std::size_t{1} << 20;
 
 } // namespace
 
-BlockCopier::BlockCopier(ProcedureWindow& window, std::int64_t bytes_expected)
-    : window_(window), buffer_(kBufferSize), bytes_expected_(bytes_expected) {}
+BlockCopier::BlockCopier(ProcedureWindow& window, std::int64_t bytes_expected, std::int32_t parts_expected)
+    : window_(window), buffer_(kBufferSize), bytes_expected_(bytes_expected), parts_expected_(parts_expected) {}
 
 CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name, std::int32_t block_limit) {
     const std::int64_t byte_limit = block_limit > 0 ? std::int64_t{block_limit} * kBlockSize : 0;
@@ -38,7 +38,8 @@ CopyResult BlockCopier::copy(File& from, File& to, const std::string& shown_name
         const auto count = static_cast<std::int64_t>(*moved);
         result.bytes = checked_add(result.bytes, count);
         bytes_done_ = checked_add(bytes_done_, count);
-        if (count > 0 && !window_.progress(Progress{shown_name, bytes_done_, bytes_expected_})) {
+        if (count > 0 &&
+            !window_.progress(Progress{shown_name, bytes_done_, bytes_expected_, part_number_, parts_expected_})) {
             flush();
             return {result.bytes, CopyEnd::Cancelled, result.crc};
         }

@@ -37,8 +37,12 @@ public:
     // enough that the system calls cost little; larger buffers measured slower.
     static constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 
-    // `bytes_expected`: what the run expects to move in all, for progress reports (0: unknown).
-    BlockCopier(ProcedureWindow& window, std::int64_t bytes_expected);
+    // `bytes_expected`: what the run expects to move in all, for progress reports (0: unknown);
+    // `parts_expected`: how many parts it expects (0: unknown).
+    BlockCopier(ProcedureWindow& window, std::int64_t bytes_expected, std::int32_t parts_expected = 0);
+
+    // at_part: the copies from now on move the bytes of the set's part `number`, for progress reports.
+    void at_part(std::int32_t number) { part_number_ = number; }
 
     // copy: moves bytes from `from` to `to` until `from` ends or, when `block_limit` > 0, until
     // `to` holds that many blocks (a short last block counting as one), and gives back their
@@ -76,6 +80,8 @@ private:
     ProcedureWindow& window_;
     std::vector<char> buffer_;
     std::int64_t bytes_expected_;
+    std::int32_t parts_expected_;
+    std::int32_t part_number_ = 0;
     std::int64_t bytes_done_ = 0;
     std::size_t pending_ = 0;    // bytes at the start of the buffer not yet written ...
     File* pending_to_ = nullptr; // ... to this file

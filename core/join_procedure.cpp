@@ -154,6 +154,7 @@ private:
     bool removable_ = false; // part 1 is on removable media: the parts come one at a time
     std::int32_t surveyed_parts_ = 0;
     std::int64_t expected_ = 0; // bytes the run expects to read
+    std::int32_t expected_parts_ = 0;
     std::optional<SetManifest> manifest_;
     std::unique_ptr<BlockCopier> copier_;
     std::unique_ptr<File> output_;
@@ -269,6 +270,10 @@ std::optional<Outcome> Join::survey() {
     }
     surveyed_parts_ = survey.parts;
     expected_ = manifest_ ? manifest_->input_size : survey.bytes;
+    expected_parts_ = manifest_ ? static_cast<std::int32_t>(manifest_->parts.size()) : survey.parts;
+    // On removable media without the manifest, the survey saw one diskette: the total is unknown.
+    if (removable_ && !manifest_)
+        expected_ = expected_parts_ = 0;
     return std::nullopt;
 }
 
@@ -276,7 +281,7 @@ std::optional<Outcome> Join::create_output() {
     if (!may_write_output_ && !may_write_over(window_, files_, fields_.output_name))
         return Outcome::Stopped;
     may_write_output_ = true;
-    copier_ = std::make_unique<BlockCopier>(window_, expected_);
+    copier_ = std::make_unique<BlockCopier>(window_, expected_, expected_parts_);
     if (!guarded<EFCreateError>(window_, kCreateTexts, [&] {
             output_ = files_.create(fields_.output_name, is_removable(fields_.output_name, style_));
         }))
@@ -322,6 +327,7 @@ Join::Turn Join::copy_part(std::int32_t number, const std::string& part_name) {
         part.reset();
         return on_broken_part(*problem);
     }
+    copier_->at_part(number);
     const CopyResult copied = copier_->copy(*part, *output_, part_name, 0);
     if (copied.end == CopyEnd::Cancelled)
         return {cancelled(window_, fields_.output_name, checked_add(total_, copied.bytes))};

@@ -14,6 +14,9 @@ struct Progress {
     const std::string& file_name; // the part being written (split) or read (join)
     std::int64_t bytes_done;      // bytes moved so far in this run
     std::int64_t bytes_expected;  // bytes the run expects to move (0 when unknown)
+    // The number of that part in its set, and the parts that the run expects in all (0: unknown).
+    std::int32_t part_number = 0;
+    std::int32_t parts_expected = 0;
 };
 
 // The one link between a procedure and the window that runs it: its status log, its notices and

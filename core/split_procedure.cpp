@@ -120,6 +120,14 @@ void write_recovery(ProcedureWindow& window, const SplitFields& fields, PathStyl
     }
 }
 
+// expected_parts: how many parts a split of `input_size` bytes into parts of `blocks_per_part`
+// blocks writes: a part that ends on its last block, a short one included, is followed by another.
+std::int32_t expected_parts(std::int64_t input_size, std::int32_t blocks_per_part) {
+    if (blocks_per_part <= 0)
+        return 1;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(block_count(input_size) / blocks_per_part + 1, INT32_MAX));
+}
+
 // The set as a run writes it: its manifest, where that lies, and the manifest it replaces.
 struct SetBeingWritten {
     std::string manifest_name;
@@ -162,6 +170,7 @@ std::optional<Outcome> write_parts(ProcedureWindow& window, const SplitFields& f
             set.recovery_sums->begin_part(part_number);
         const std::int32_t next_number = checked_add(part_number, 1);
 
+        copier.at_part(part_number);
         const CopyResult copied = copier.copy(*input, *part, part_name, blocks_per_part);
         // A part whose bytes did not all arrive is never reported as written; an abandoned one is
         // closed without a second question.
@@ -235,7 +244,7 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     const std::int64_t input_size = input->size();
     window.append_line("Copying " + std::to_string(k_figure(input_size)) + " K bytes...");
 
-    BlockCopier copier(window, input_size);
+    BlockCopier copier(window, input_size, expected_parts(input_size, blocks_per_part));
     SetBeingWritten set;
     set.manifest_name = manifest_file_name(fields.output_name, style);
     set.removable = removable;

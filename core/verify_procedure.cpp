@@ -74,6 +74,7 @@ PartCheck check_part(ProcedureWindow& window, FileSystem& files, BlockCopier& co
     std::unique_ptr<File> part;
     if (!guarded<EFOpenError>(window, kOpenTexts, [&] { part = files.open_read(name); }))
         return PartCheck::Abandoned;
+    copier.at_part(number);
     const CopyResult read = copier.copy(*part, nowhere, name, 0);
     if (read.end == CopyEnd::Abandoned || read.end == CopyEnd::Cancelled)
         return PartCheck::Abandoned;
@@ -103,7 +104,7 @@ Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSy
     if (const auto stopped = load_manifest(window, files, manifest_name, manifest))
         return *stopped;
 
-    BlockCopier copier(window, manifest.input_size);
+    BlockCopier copier(window, manifest.input_size, static_cast<std::int32_t>(manifest.parts.size()));
     Discard nowhere;
     bool whole = true;
     Tally tally;

@@ -88,7 +88,7 @@ void JoinWindowLogic::propose_output_name(const std::string& part1, std::string 
 }
 
 void JoinWindowLogic::start_join() {
-    WorkWindowRun run(window_, kJoinPromptSuffix);
+    WorkWindowRun run(window_, kJoinPromptSuffix, join_run_names(fields_.text(JoinField::output_filename)));
     run.end(run_join(run, {fields_.text(JoinField::Part1filename), fields_.text(JoinField::output_filename)},
                      native_file_system(), kNativePathStyle, recovery_));
 }

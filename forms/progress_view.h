@@ -7,9 +7,11 @@ namespace vorlith {
 
 // What the progress window of a long run shows at one moment.
 struct ProgressFigures {
-    std::string file_name;           // the part at work
+    std::string title;               // the window's caption, naming the run: "Splitting movie.avi"
+    std::string part;                // the part at work: "data.7 of 23"
     std::optional<int> bar_permille; // thousandths of the run done; nothing while the total is unknown
-    std::string figures;             // e.g. "512 of 5120 K bytes, 2048 K bytes per second"
+    std::string amounts;             // "700 M bytes of 2.0 G bytes"
+    std::string pace;                // "85 M bytes per second, 15 s left"; empty in the first second
 };
 
 // The progress window, as the progress watch drives it. The window library makes it through

@@ -1,10 +1,5 @@
 #include "forms/progress_watch.h"
 
-#include "core/names.h"
-
-#include <algorithm>
-#include <string>
-
 namespace vorlith {
 
 namespace {
@@ -14,52 +9,83 @@ constexpr std::chrono::milliseconds kRefresh(250);
 // for Cancel to answer at once, rarely enough that a run of many small parts does not pay for it
 // a part at a time (under Wine, each look costs a round trip to its server).
 constexpr std::chrono::milliseconds kServe(50);
-constexpr std::int64_t kBarSteps = 1000;
 
 } // namespace
 
-ProgressFigures progress_figures(const Progress& where, std::int64_t bytes_per_second) {
-    ProgressFigures figures;
-    figures.file_name = where.file_name;
-    if (where.bytes_expected > 0)
-        figures.bar_permille =
-            static_cast<int>(std::min(where.bytes_done, where.bytes_expected) * kBarSteps / where.bytes_expected);
-    // An input of unknown size (a pipe, say) has no total to show.
-    figures.figures = std::to_string(k_figure(where.bytes_done)) +
-                      (where.bytes_expected > 0 ? " of " + std::to_string(k_figure(where.bytes_expected)) : "") +
-                      " K bytes, " + std::to_string(k_figure(bytes_per_second)) + " K bytes per second";
-    return figures;
+ProgressFigures progress_figures(const std::string& title, const Progress& where, const ProgressMeter& meter) {
+    const ProgressTexts texts = progress_texts(where, meter);
+    std::string pace = texts.rate;
+    if (!texts.time_left.empty())
+        pace += ", " + texts.time_left;
+    return {title, texts.part, texts.permille, texts.amounts, pace};
 }
 
-ProgressWatch::ProgressWatch(WorkWindowView& window, std::chrono::milliseconds show_after,
+ProgressWatch::ProgressWatch(WorkWindowView& window, std::string title, std::chrono::milliseconds show_after,
                              std::function<Clock::time_point()> now)
-    : window_(window), show_after_(show_after), now_(std::move(now)), running_since_(now_()) {}
+    : window_(window), taskbar_(window.taskbar()), title_(std::move(title)), show_after_(show_after),
+      now_(std::move(now)), running_since_(now_()), meter_(running_since_) {
+    // What an earlier run left there (its failure) goes as this one starts.
+    taskbar_.clear();
+}
+
+ProgressWatch::~ProgressWatch() {
+    if (shown_ && !ended_)
+        taskbar_.clear();
+}
+
+void ProgressWatch::before_question() {
+    if (shown_)
+        taskbar_.show_paused();
+}
 
 void ProgressWatch::after_question() {
+    const Clock::time_point now = now_();
+    meter_.restart(now);
     if (!shown_)
-        running_since_ = now_();
+        running_since_ = now;
+    else
+        taskbar_.show_progress(permille_);
 }
 
 bool ProgressWatch::progress(const Progress& where) {
     const Clock::time_point now = now_();
+    meter_.sample(now, where.bytes_done);
     if (!shown_) {
         if (now - running_since_ < show_after_)
             return true;
         shown_ = window_.open_progress([this] { cancelled_ = true; });
-        shown_->show_figures(progress_figures(where, 0));
-        refreshed_at_ = now;
-        bytes_at_refresh_ = where.bytes_done;
+        refresh(where, now);
+        taskbar_.show_progress(permille_);
     } else if (now - refreshed_at_ >= kRefresh) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - refreshed_at_).count();
-        shown_->show_figures(progress_figures(where, (where.bytes_done - bytes_at_refresh_) * 1000 / ms));
-        refreshed_at_ = now;
-        bytes_at_refresh_ = where.bytes_done;
+        const std::optional<int> before = permille_;
+        refresh(where, now);
+        if (permille_ != before)
+            taskbar_.show_progress(permille_);
     } else if (now - served_at_ < kServe) {
         return !cancelled_;
     }
     shown_->serve();
     served_at_ = now;
     return !cancelled_;
+}
+
+void ProgressWatch::refresh(const Progress& where, Clock::time_point now) {
+    const ProgressFigures figures = progress_figures(title_, where, meter_);
+    shown_->show_figures(figures);
+    permille_ = figures.bar_permille;
+    refreshed_at_ = now;
+}
+
+void ProgressWatch::ended(const RunEndNote& note) {
+    ended_ = true;
+    if (!shown_)
+        return;
+    if (note.failed && !cancelled_)
+        taskbar_.show_failed();
+    else
+        taskbar_.clear();
+    if (!cancelled_)
+        taskbar_.announce_end(note);
 }
 
 } // namespace vorlith

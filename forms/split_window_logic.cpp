@@ -20,9 +20,9 @@ OpenDialogSettings open_dialog_settings() {
 } // namespace
 
 void SplitWindowLogic::start_split() {
-    WorkWindowRun run(window_, kSplitPromptSuffix);
     SplitFields fields{fields_.text(SplitField::Input_filename), fields_.text(SplitField::Output_filename),
                        fields_.text(SplitField::How_many_blocks)};
+    WorkWindowRun run(window_, kSplitPromptSuffix, split_run_names(fields.input_name));
     fields.recovery_amount = kRecoveryMenu[recovery_item_].amount;
     fields.recovery_percent = kRecoveryMenu[recovery_item_].percent;
     run.end(run_split(run, fields, native_file_system(), kNativePathStyle, recovery_));

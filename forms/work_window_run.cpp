@@ -12,9 +12,13 @@ constexpr std::chrono::milliseconds kLogBatches(250);
 } // namespace
 
 WorkWindowRun::WorkWindowRun(WorkWindowView& window, std::string prompt_suffix, std::chrono::milliseconds show_after,
-                             std::function<BatchedStatusLog::Clock::time_point()> now)
-    : window_(window), prompt_suffix_(std::move(prompt_suffix)), log_(window, kLogBatches, now),
-      watch_(window, show_after, now) {}
+                             std::function<Clock::time_point()> now)
+    : WorkWindowRun(window, std::move(prompt_suffix), RunNames{}, show_after, std::move(now)) {}
+
+WorkWindowRun::WorkWindowRun(WorkWindowView& window, std::string prompt_suffix, RunNames names,
+                             std::chrono::milliseconds show_after, std::function<Clock::time_point()> now)
+    : window_(window), prompt_suffix_(std::move(prompt_suffix)), names_(std::move(names)),
+      log_(window, kLogBatches, now), watch_(window, names_.title, show_after, now) {}
 
 WorkWindowRun::~WorkWindowRun() {
     try {
@@ -32,11 +36,13 @@ bool WorkWindowRun::progress(const Progress& where) {
 
 void WorkWindowRun::append_line(const std::string& line) {
     last_failure_.clear();
+    last_line_ = line;
     log_.append(line);
 }
 
 void WorkWindowRun::notice(const std::string& text) {
     log_.hand_over();
+    watch_.before_question();
     window_.notice(text);
     watch_.after_question();
 }
@@ -48,6 +54,7 @@ RetryChoice WorkWindowRun::failure_prompt(const std::string& failure_text) {
         message += "\r" + reason_;
     last_failure_ = reason_.empty() ? failure_text : reason_;
     reason_.clear();
+    watch_.before_question();
     const RetryChoice answer = window_.failure_prompt(message);
     watch_.after_question();
     return answer;
@@ -55,16 +62,24 @@ RetryChoice WorkWindowRun::failure_prompt(const std::string& failure_text) {
 
 bool WorkWindowRun::question(const std::string& text) {
     log_.hand_over();
+    watch_.before_question();
     const bool yes = window_.question(text);
     watch_.after_question();
     return yes;
 }
 
 void WorkWindowRun::end(Outcome outcome) {
-    if (outcome == Outcome::Abandoned && !last_failure_.empty())
-        log_.append("Abandoned: " + error_box_text(last_failure_));
+    if (outcome == Outcome::Abandoned && !last_failure_.empty()) {
+        last_line_ = "Abandoned: " + error_box_text(last_failure_);
+        log_.append(last_line_);
+    }
     last_failure_.clear();
     log_.hand_over();
+    const bool finished = outcome == Outcome::Finished;
+    const std::string& summary = finished                     ? names_.finished
+                                 : outcome == Outcome::Warned ? names_.warned
+                                                              : names_.stopped;
+    watch_.ended({!finished, summary, last_line_});
 }
 
 } // namespace vorlith

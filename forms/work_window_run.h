@@ -4,9 +4,11 @@
 #include "core/procedure_window.h"
 #include "forms/batched_status_log.h"
 #include "forms/progress_watch.h"
+#include "forms/run_names.h"
 #include "forms/work_window_view.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace vorlith {
@@ -16,12 +18,18 @@ namespace vorlith {
 // `prompt_suffix` and, on a line beneath, the system's reason (which names the file), and gives the
 // window's answer, and a progress watch keeps a long run from looking dead (see ProgressWatch;
 // `show_after` is its delay). Status lines reach the window in batches (see BatchedStatusLog), all
-// of them before a notice, a prompt, a question or the run's end.
+// of them before a notice, a prompt, a question or the run's end. `names` name the run in its
+// progress window and when it is announced at its end (see end()).
 class WorkWindowRun final : public ProcedureWindow {
 public:
+    using Clock = BatchedStatusLog::Clock;
+
     WorkWindowRun(WorkWindowView& window, std::string prompt_suffix,
                   std::chrono::milliseconds show_after = std::chrono::seconds(1),
-                  std::function<BatchedStatusLog::Clock::time_point()> now = BatchedStatusLog::Clock::now);
+                  std::function<Clock::time_point()> now = Clock::now);
+    WorkWindowRun(WorkWindowView& window, std::string prompt_suffix, RunNames names,
+                  std::chrono::milliseconds show_after = std::chrono::seconds(1),
+                  std::function<Clock::time_point()> now = Clock::now);
     // The lines still waiting go to the window.
     ~WorkWindowRun() override;
 
@@ -34,12 +42,16 @@ public:
     bool progress(const Progress& where) override;
 
     // end: the run has ended with `outcome`. A run given up at a failure prompt writes no line after
-    // it; its last line is then added here: "Abandoned: " and the reason shown with the prompt.
+    // it; its last line is then added here: "Abandoned: " and the reason shown with the prompt. A
+    // long run leaves the taskbar clear or showing its failure, and is announced, with its last
+    // status line, to a user who is not looking.
     void end(Outcome outcome);
 
 private:
     WorkWindowView& window_;
     std::string prompt_suffix_;
+    RunNames names_;
+    std::string last_line_;
     BatchedStatusLog log_;
     ProgressWatch watch_;
     std::string reason_;       // for the next prompt

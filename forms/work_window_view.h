@@ -3,6 +3,7 @@
 #include "core/procedure_window.h"
 #include "forms/open_dialog_settings.h"
 #include "forms/progress_view.h"
+#include "forms/taskbar_view.h"
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     // While it is shown it takes input alone. `cancel` is to be called when the user gives the
     // run up there (its Cancel button, Esc, its close box).
     virtual std::unique_ptr<ProgressView> open_progress(std::function<void()> cancel) = 0;
+    // taskbar: the program's taskbar button or launcher entry, as this window's runs show there;
+    // by default nothing shows.
+    virtual TaskbarView& taskbar() { return no_taskbar(); }
 };
 
 // The edit fields of a window, named by `Field`, as its logic reads and writes them.

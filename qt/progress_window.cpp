@@ -24,14 +24,14 @@ public:
         setWindowTitle(application_title());
         setWindowModality(Qt::ApplicationModal);
 
-        file_ = new QLabel(this);
-        file_->setTextFormat(Qt::PlainText);
-        file_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+        part_ = new_label();
+        part_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
         bar_ = new QProgressBar(this);
         bar_->setRange(0, kBarSteps);
         // No label stands beside the bar; a screen reader names it by this.
         bar_->setAccessibleName(QStringLiteral("Progress"));
-        figures_ = new QLabel(this);
+        amounts_ = new_label();
+        pace_ = new_label();
         auto* cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
         cancel_button->setAutoDefault(false);
         connect(cancel_button, &QPushButton::clicked, this, &ProgressWindow::reject);
@@ -40,9 +40,10 @@ public:
         row->addStretch();
         row->addWidget(cancel_button);
         auto* column = new QVBoxLayout(this);
-        column->addWidget(file_);
+        column->addWidget(part_);
         column->addWidget(bar_);
-        column->addWidget(figures_);
+        column->addWidget(amounts_);
+        column->addWidget(pace_);
         column->addLayout(row);
     }
 
@@ -50,12 +51,16 @@ public:
     void reject() override { cancel_(); }
 
     void show_figures(const ProgressFigures& figures) override {
-        file_->setText(QString::fromStdString(figures.file_name));
-        if (figures.bar_permille)
+        setWindowTitle(figures.title.empty() ? application_title() : QString::fromStdString(figures.title));
+        part_->setText(QString::fromStdString(figures.part));
+        if (figures.bar_permille) {
+            bar_->setRange(0, kBarSteps);
             bar_->setValue(*figures.bar_permille);
-        else
+        } else {
             bar_->setRange(0, 0);
-        figures_->setText(QString::fromStdString(figures.figures));
+        }
+        amounts_->setText(QString::fromStdString(figures.amounts));
+        pace_->setText(QString::fromStdString(figures.pace));
         if (!isVisible())
             show();
     }
@@ -71,10 +76,17 @@ protected:
     }
 
 private:
+    QLabel* new_label() {
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+
     std::function<void()> cancel_;
-    QLabel* file_;
+    QLabel* part_;
     QProgressBar* bar_;
-    QLabel* figures_;
+    QLabel* amounts_;
+    QLabel* pace_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "forms/work_window_view.h"
 #include "qt/help_system.h"
+#include "qt/launcher_entry.h"
 #include "qt/open_dialog.h"
 
 class QPlainTextEdit;
@@ -10,8 +11,9 @@ class QWidget;
 namespace vorlith {
 
 // What a Qt work window offers its logic, the same for the split and the join window: `status_log`
-// as the status log, the notice, failure prompt and question boxes, `dialog` as its file-open dialog, the
-// help request through `help`, closing `window`, and the progress window over it.
+// as the status log, the notice, failure prompt and question boxes, `dialog` as its file-open
+// dialog, the help request through `help`, closing `window`, and the progress window over it, with
+// the program's launcher entry as its taskbar.
 class WorkWindowServices final : public WorkWindowView {
 public:
     WorkWindowServices(QWidget& window, QPlainTextEdit& status_log, OpenDialog& dialog, HelpSystem& help)
@@ -27,12 +29,14 @@ public:
     void open_help(const std::string& topic) override;
     void close() override;
     std::unique_ptr<ProgressView> open_progress(std::function<void()> cancel) override;
+    TaskbarView& taskbar() override { return launcher_entry_; }
 
 private:
     QWidget& window_;
     QPlainTextEdit& status_log_;
     OpenDialog& dialog_;
     HelpSystem& help_;
+    LauncherEntry launcher_entry_;
 };
 
 } // namespace vorlith

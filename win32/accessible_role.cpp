@@ -1,6 +1,7 @@
 #include "win32/accessible_role.h"
 
 #include <memory>
+#include <string>
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -97,8 +98,19 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
         return standard_->get_accChild(child, object);
     }
+    // A progress bar's value is its share done, "50%", as Windows gives it; Wine gives none.
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        return standard_->get_accValue(child, value);
+        if (!value)
+            return E_POINTER;
+        if (!is_self(child) || served_.role != ROLE_SYSTEM_PROGRESSBAR)
+            return standard_->get_accValue(child, value);
+        PBRANGE range{};
+        ::SendMessageW(control_, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+        const auto position = static_cast<long long>(::SendMessageW(control_, PBM_GETPOS, 0, 0));
+        const long long span = range.iHigh - range.iLow;
+        const long long percent = span > 0 ? (position - range.iLow) * 100 / span : 0;
+        *value = ::SysAllocString((std::to_wstring(percent) + L"%").c_str());
+        return *value ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         return standard_->get_accDescription(child, description);

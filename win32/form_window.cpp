@@ -213,7 +213,9 @@ void FormWindow::run_waiting() {
 }
 
 FormWindow* FormWindow::of(HWND window) {
-    if (!window || ::GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(procedure))
+    // By its class's procedure: a window whose own procedure has been subclassed (the taskbar
+    // button watches its work window) is still one.
+    if (!window || ::GetClassLongPtrW(window, GCLP_WNDPROC) != reinterpret_cast<LONG_PTR>(procedure))
         return nullptr;
     return reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
 }

@@ -5,8 +5,8 @@
 
 namespace vorlith::win32 {
 
-JoinWindow::JoinWindow(HelpSystem& help)
-    : form_(L"TForm2", *this), services_(form_, form_.control(JOIN_Status_Memo), help),
+JoinWindow::JoinWindow(HelpSystem& help, TaskbarShell& taskbar)
+    : form_(L"TForm2", *this), services_(form_, form_.control(JOIN_Status_Memo), help, taskbar),
       logic_(*this, services_, &recovery_) {
     form_.watch_exit(JOIN_Part1filename, [this] { logic_.suggest_output_name(); });
     form_.accept_drops([this](const std::vector<DroppedItem>& items) { logic_.take_drop(items); });

@@ -18,8 +18,8 @@ namespace vorlith::win32 {
 // afresh.
 class JoinWindow final : public JoinWindowView, private FormHandler {
 public:
-    // Raises std::runtime_error when the window cannot be built.
-    explicit JoinWindow(HelpSystem& help = native_help_system());
+    // Raises std::runtime_error when the window cannot be built. `taskbar`: what drives its taskbar button.
+    explicit JoinWindow(HelpSystem& help = native_help_system(), TaskbarShell& taskbar = system_taskbar_shell());
 
     HWND handle() const { return form_.handle(); }
     // show_modal: shows the window modally until it is closed (always with the result cancel).

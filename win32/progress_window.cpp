@@ -21,11 +21,12 @@ namespace vorlith::win32 {
 namespace {
 
 constexpr int kBarSteps = 1000;
-constexpr int kFileName = 101;
+constexpr int kPart = 101;
 constexpr int kBar = 102;
-constexpr int kFigures = 103;
+constexpr int kAmounts = 103;
+constexpr int kPace = 104;
 
-// The controls at 96 dots per inch, inside a client area of 420 x 121 pixels, with what screen
+// The controls at 96 dots per inch, inside a client area of 420 x 141 pixels, with what screen
 // readers are told of each: its role, and the bar, which no text names, its name.
 struct ControlPlace {
     int id;
@@ -35,17 +36,18 @@ struct ControlPlace {
     long role;
     const wchar_t* name;
 };
-constexpr SIZE kClient{420, 121};
+constexpr SIZE kClient{420, 141};
 constexpr ControlPlace kControls[] = {
-    {kFileName,
+    {kPart,
      L"STATIC",
-     SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS,
+     SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS,
      {12, 12, 408, 28},
      ROLE_SYSTEM_STATICTEXT,
      L""},
     {kBar, PROGRESS_CLASSW, 0, {12, 34, 408, 52}, ROLE_SYSTEM_PROGRESSBAR, L"Progress"},
-    {kFigures, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, {12, 58, 408, 74}, ROLE_SYSTEM_STATICTEXT, L""},
-    {IDCANCEL, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, {333, 86, 408, 109}, ROLE_SYSTEM_PUSHBUTTON, L""},
+    {kAmounts, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, {12, 58, 408, 74}, ROLE_SYSTEM_STATICTEXT, L""},
+    {kPace, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, {12, 78, 408, 94}, ROLE_SYSTEM_STATICTEXT, L""},
+    {IDCANCEL, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, {333, 106, 408, 129}, ROLE_SYSTEM_PUSHBUTTON, L""},
 };
 
 class ProgressWindow final : public ProgressView {
@@ -64,8 +66,11 @@ public:
     }
 
     void show_figures(const ProgressFigures& figures) override {
-        ::SetDlgItemTextW(window_.get(), kFileName, shown_text(figures.file_name).c_str());
-        ::SetDlgItemTextW(window_.get(), kFigures, shown_text(figures.figures).c_str());
+        ::SetWindowTextW(window_.get(),
+                         figures.title.empty() ? application_title().c_str() : shown_text(figures.title).c_str());
+        ::SetDlgItemTextW(window_.get(), kPart, shown_text(figures.part).c_str());
+        ::SetDlgItemTextW(window_.get(), kAmounts, shown_text(figures.amounts).c_str());
+        ::SetDlgItemTextW(window_.get(), kPace, shown_text(figures.pace).c_str());
         const HWND bar = ::GetDlgItem(window_.get(), kBar);
         const auto style = ::GetWindowLongPtrW(bar, GWL_STYLE);
         if (figures.bar_permille) {

@@ -6,8 +6,8 @@
 
 namespace vorlith::win32 {
 
-SplitWindow::SplitWindow(HelpSystem& help)
-    : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help),
+SplitWindow::SplitWindow(HelpSystem& help, TaskbarShell& taskbar)
+    : form_(L"TForm1", *this), services_(form_, form_.control(SPLIT_Status_memo), help, taskbar),
       logic_(*this, services_, &recovery_) {
     form_.watch_exit(SPLIT_Input_filename, [this] { logic_.suggest_output_name(); });
     form_.accept_drops([this](const std::vector<DroppedItem>& items) { logic_.take_drop(items); });

@@ -17,8 +17,8 @@ namespace vorlith::win32 {
 // It holds no state of its own beyond its controls, so every opening starts afresh.
 class SplitWindow final : public SplitWindowView, private FormHandler {
 public:
-    // Raises std::runtime_error when the window cannot be built.
-    explicit SplitWindow(HelpSystem& help = native_help_system());
+    // Raises std::runtime_error when the window cannot be built. `taskbar`: what drives its taskbar button.
+    explicit SplitWindow(HelpSystem& help = native_help_system(), TaskbarShell& taskbar = system_taskbar_shell());
 
     HWND handle() const { return form_.handle(); }
     // show_modal: shows the window modally until it is closed (always with the result cancel).

@@ -11,6 +11,9 @@
 
 namespace vorlith::win32 {
 
+WorkWindowServices::WorkWindowServices(FormWindow& form, HWND status_log, HelpSystem& help, TaskbarShell& taskbar)
+    : form_(form), status_log_(status_log), help_(help), taskbar_button_(form.handle(), taskbar) {}
+
 void WorkWindowServices::clear_log() {
     set_window_text(status_log_, L"");
 }

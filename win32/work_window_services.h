@@ -2,6 +2,7 @@
 
 #include "forms/work_window_view.h"
 #include "win32/help_system.h"
+#include "win32/taskbar_button.h"
 
 #include <windows.h>
 
@@ -12,11 +13,12 @@ class FormWindow;
 // What a Windows work window offers its logic, the same for the split and the join window: the
 // multi-line field `status_log` as the status log, the notice, failure prompt and question boxes, the
 // system's file-open dialog, the help request through `help`, closing `form` with the modal result
-// cancel, and the progress window over it.
+// cancel, and the progress window over it, with the window's taskbar button driven through
+// `taskbar`.
 class WorkWindowServices final : public WorkWindowView {
 public:
-    WorkWindowServices(FormWindow& form, HWND status_log, HelpSystem& help)
-        : form_(form), status_log_(status_log), help_(help) {}
+    WorkWindowServices(FormWindow& form, HWND status_log, HelpSystem& help,
+                       TaskbarShell& taskbar = system_taskbar_shell());
 
     void clear_log() override;
     void append_line(const std::string& line) override;
@@ -28,11 +30,13 @@ public:
     void open_help(const std::string& topic) override;
     void close() override;
     std::unique_ptr<ProgressView> open_progress(std::function<void()> cancel) override;
+    TaskbarView& taskbar() override { return taskbar_button_; }
 
 private:
     FormWindow& form_;
     HWND status_log_;
     HelpSystem& help_;
+    TaskbarButton taskbar_button_;
 };
 
 } // namespace vorlith::win32

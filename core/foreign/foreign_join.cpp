@@ -123,7 +123,9 @@ std::optional<Outcome> ForeignJoin::create_output() {
     if (!may_write_output_ && !may_write_over(window_, files_, fields_.output_name))
         return Outcome::Stopped;
     may_write_output_ = true;
-    copier_ = std::make_unique<BlockCopier>(window_, plan_.bytes);
+    // The plan knows the total and the count before the first byte: the check files' sizes, which
+    // the parts on disk have been held to, or those parts' own.
+    copier_ = std::make_unique<BlockCopier>(window_, plan_.bytes, JoinPlan::progress_count(plan_.names.size()));
     whole_check_ = std::make_unique<FactsCheck>(record_.whole);
     total_ = 0;
     crc_ = 0;
@@ -151,6 +153,7 @@ std::optional<Outcome> ForeignJoin::join_part(std::size_t index) {
             part_check.update(data, size);
             whole_check_->update(data, size);
         });
+    copier_->at_part(JoinPlan::progress_count(plan_.ordinal(index)));
     const CopyResult copied = copier_->copy(*part, *output_, name, 0);
     copier_->watch({});
     if (copied.end == CopyEnd::Cancelled)

@@ -59,7 +59,7 @@ private:
         bool whole = plan_.problems.empty();
         for (const std::string& line : plan_.problems)
             window_.append_line(line);
-        BlockCopier copier(window_, plan_.bytes);
+        BlockCopier copier(window_, plan_.bytes, JoinPlan::progress_count(plan_.names.size()));
         FactsCheck whole_check(record_.whole);
         std::int64_t total = 0;
         std::uint32_t crc = 0;
@@ -104,6 +104,7 @@ private:
             part_check.update(data, size);
             whole_check.update(data, size);
         });
+        copier.at_part(JoinPlan::progress_count(plan_.ordinal(index)));
         const CopyResult read = copier.copy(*part, nowhere_, name, 0);
         copier.watch({});
         if (read.end == CopyEnd::Abandoned || read.end == CopyEnd::Cancelled)

@@ -5,6 +5,7 @@
 #include "core/foreign/set_record.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ struct JoinPlan {
 
     // ordinal: a part's place in the set, from 1, as status lines count parts.
     std::size_t ordinal(std::size_t index) const { return index + 1; }
+    // progress_count: a count of parts as progress reports take it; 0 (unknown) past what they hold.
+    static std::int32_t progress_count(std::size_t count) {
+        return count <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
+                   ? static_cast<std::int32_t>(count)
+                   : 0;
+    }
 };
 
 // plan_join: the plan for `set` with what `record` says of it. Reads only the parts' sizes. Raises

@@ -33,9 +33,13 @@ if complete -p vorlith-cli | grep -q -- '-F _vorlith_cli'; then passes=$((passes
 
 offers "join repair split verify" vorlith-cli ""
 offers "split" vorlith-cli sp
-offers "-- --force --help --parts --recovery --version" vorlith-cli -
+offers "-- --force --help --parts --progress --quiet --recovery --version" vorlith-cli -
 offers "--parts" vorlith-cli --pa
 offers "--force" vorlith-cli join --fo
+offers "--progress" vorlith-cli join --pr
+offers "--quiet" vorlith-cli --q
+# -q and --progress take no value: the command after them is still completed.
+offers "join repair split verify" vorlith-cli -q --progress ""
 offers "--help" vorlith-cli split --h
 offers "join repair split verify" vorlith-cli --parts 3 ""
 offers "" vorlith-cli --parts ""

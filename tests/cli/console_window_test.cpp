@@ -1,4 +1,5 @@
 #include "cli/console_window.h"
+#include "flush_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,18 +77,6 @@ TEST(ConsoleWindow, QuestionsNotAskedAreAnsweredWithoutReadingTheInput) {
     EXPECT_TRUE(forced.window.question("Output file already exists:\rx.bin\rReplace it?"));
     EXPECT_EQ(forced.questions.str(), "");
 }
-
-// A stream buffer that keeps what has been flushed apart from what it still holds.
-class FlushRecorder final : public std::stringbuf {
-public:
-    std::string flushed;
-
-protected:
-    int sync() override {
-        flushed = str();
-        return 0;
-    }
-};
 
 TEST(ConsoleWindow, StatusLinesAreFlushedOneByOneOnlyWhenAsked) {
     for (const bool each_line : {false, true}) {

@@ -17,11 +17,15 @@ namespace {
 
 constexpr std::int64_t kMiB = 1 << 20;
 
+// The progress window's figures: the caption, the part, the bar, the amounts, and the rate with
+// the time left joined once each is known.
 struct FiguresCase {
     const char* name;
-    std::int64_t done, expected, rate;
+    std::int64_t done, expected;
+    int measured_ms; // how long the meter has measured the run, at an even rate up to `done`
     std::optional<int> bar_permille;
-    std::string figures;
+    std::string amounts;
+    std::string pace;
 };
 
 void PrintTo(const FiguresCase& c, std::ostream* out) {
@@ -30,40 +34,47 @@ void PrintTo(const FiguresCase& c, std::ostream* out) {
 
 class Figures : public ::testing::TestWithParam<FiguresCase> {};
 
-TEST_P(Figures, ShowThePartTheBarAndTheFiguresInK) {
+TEST_P(Figures, ShowTheRunThePartTheBarTheAmountsAndThePace) {
     const FiguresCase& c = GetParam();
-    const std::string part = "big.3";
-    const ProgressFigures shown = progress_figures({part, c.done, c.expected}, c.rate);
-    EXPECT_EQ(shown.file_name, "big.3");
+    const ProgressWatch::Clock::time_point start{};
+    ProgressMeter meter(start);
+    for (int ms = 50; ms <= c.measured_ms; ms += 50)
+        meter.sample(start + std::chrono::milliseconds(ms), c.done * ms / c.measured_ms);
+    const std::string part = native_name("/out/big.3");
+    const ProgressFigures shown = progress_figures("Splitting big.bin", {part, c.done, c.expected, 3, 12}, meter);
+    EXPECT_EQ(shown.title, "Splitting big.bin");
+    EXPECT_EQ(shown.part, "big.3 of 12");
     EXPECT_EQ(shown.bar_permille, c.bar_permille);
-    EXPECT_EQ(shown.figures, c.figures);
+    EXPECT_EQ(shown.amounts, c.amounts);
+    EXPECT_EQ(shown.pace, c.pace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Figures,
-    ::testing::Values(FiguresCase{"quarter", 2 * kMiB, 8 * kMiB, 0, 250, "2048 of 8192 K bytes, 0 K bytes per second"},
-                      FiguresCase{"remainders_dropped", 1535, 4097, 2047, 374, "1 of 4 K bytes, 1 K bytes per second"},
-                      FiguresCase{"past_the_total_the_bar_is_full", 9 * kMiB, 8 * kMiB, kMiB, 1000,
-                                  "9216 of 8192 K bytes, 1024 K bytes per second"},
-                      FiguresCase{"unknown_total_no_bar", kMiB, 0, 0, std::nullopt,
-                                  "1024 K bytes, 0 K bytes per second"}),
+    ::testing::Values(FiguresCase{"first_second", 2 * kMiB, 8 * kMiB, 950, 250, "2.0 M bytes of 8.0 M bytes", ""},
+                      FiguresCase{"the_rate", 2 * kMiB, 8 * kMiB, 2000, 250, "2.0 M bytes of 8.0 M bytes",
+                                  "1.0 M bytes per second"},
+                      FiguresCase{"the_rate_and_the_time_left", 300 * kMiB, 1024 * kMiB, 3000, 292,
+                                  "300 M bytes of 1.0 G bytes", "100 M bytes per second, 8 s left"},
+                      FiguresCase{"unknown_total_no_bar", 300 * kMiB, 0, 3000, std::nullopt, "300 M bytes",
+                                  "100 M bytes per second"}),
     [](const auto& info) { return info.param.name; });
 
 // A progress watch over a recording window, on a clock that the test moves.
 struct Watched {
     RecordingWorkWindow window;
     ProgressWatch::Clock::time_point now{};
-    ProgressWatch watch{window, 1000ms, [this] { return now; }};
+    ProgressWatch watch{window, "Joining big.bin", 1000ms, [this] { return now; }};
     std::string part = "big.1";
 
     bool progress(std::chrono::milliseconds at, std::int64_t done) {
         now = ProgressWatch::Clock::time_point{} + at;
-        return watch.progress({part, done, 8 * kMiB});
+        return watch.progress({part, done, 8 * kMiB, 1, 2});
     }
     std::vector<std::string> figures() const {
         std::vector<std::string> texts;
         for (const ProgressFigures& shown : window.figures)
-            texts.push_back(shown.figures);
+            texts.push_back(shown.amounts + "; " + shown.pace);
         return texts;
     }
 };
@@ -80,11 +91,14 @@ TEST(ProgressWatch, ShowsAfterASecondThenRefreshesEveryQuarterSecondWithTheRate)
     EXPECT_TRUE(w.progress(1750ms, 5 * kMiB));
 
     EXPECT_EQ(w.window.progress_windows, 1);
-    EXPECT_EQ(w.figures(), (std::vector<std::string>{"2048 of 8192 K bytes, 0 K bytes per second",
-                                                     "3072 of 8192 K bytes, 4096 K bytes per second",
-                                                     "5120 of 8192 K bytes, 4096 K bytes per second"}));
+    // The rate is measured from the start of the run: 2 MiB in 1 s, 3 MiB in 1.25 s, 5 MiB in 1.75 s,
+    // each figure with its remainder dropped.
+    EXPECT_EQ(w.figures(), (std::vector<std::string>{"2.0 M bytes of 8.0 M bytes; 2.0 M bytes per second",
+                                                     "3.0 M bytes of 8.0 M bytes; 2.3 M bytes per second",
+                                                     "5.0 M bytes of 8.0 M bytes; 2.8 M bytes per second"}));
     EXPECT_EQ(w.window.figures.back().bar_permille, 625);
-    EXPECT_EQ(w.window.figures.back().file_name, "big.1");
+    EXPECT_EQ(w.window.figures.back().part, "big.1 of 2");
+    EXPECT_EQ(w.window.figures.back().title, "Joining big.bin");
     // Once shown, the window is served with every refresh, and in between at most every 50 ms.
     EXPECT_EQ(w.window.serves, 4);
 }
@@ -149,8 +163,8 @@ TEST(ProgressWatch, CancelEndsASplitWithALineForThePartLeftIncomplete) {
               (std::vector<std::string>{"Copying 5120 K bytes...",
                                         "Cancelled: " + (dir / "big.1") + " is incomplete (1024 K bytes written)."}));
     ASSERT_EQ(window.figures.size(), 1u);
-    EXPECT_EQ(window.figures[0].file_name, dir / "big.1");
-    EXPECT_EQ(window.figures[0].figures, "1024 of 5120 K bytes, 0 K bytes per second");
+    EXPECT_EQ(window.figures[0].part, "big.1 of 6");
+    EXPECT_EQ(window.figures[0].amounts, "1.0 M bytes of 5.0 M bytes");
     EXPECT_EQ(read_file(dir / "big.1"), bytes.substr(0, kMiB));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir / "big.2")));
 }

@@ -22,9 +22,13 @@ namespace vorlith::testing {
 // extension=..., must exist=yes|no, name=...", "question: ..."), and answers from a script: the
 // file-open dialog with `chosen` (nothing: cancelled), failure prompts with `answers` (Cancel once
 // they run out), questions with `yes_no` (No once they run out). The progress window records its
-// figures and, after `serves_before_cancel` serves, gives the run up.
+// figures and, after `serves_before_cancel` serves, gives the run up. The taskbar records its
+// calls in `taskbar_calls` ("clear", "progress 250", "progress unknown", "paused", "failed",
+// "announce: <summary> | <body>", "announce failed: ..."), with "question" where a notice, failure
+// prompt or question was shown.
 class RecordingWorkWindow : public WorkWindowView {
 public:
+    std::vector<std::string> taskbar_calls;
     std::vector<std::string> events;
     std::vector<std::string> lines; // the status log
     std::optional<std::string> chosen;
@@ -43,9 +47,13 @@ public:
         lines.push_back(line);
         events.push_back("line: " + line);
     }
-    void notice(const std::string& text) override { events.push_back("notice: " + text); }
+    void notice(const std::string& text) override {
+        events.push_back("notice: " + text);
+        taskbar_calls.push_back("question");
+    }
     RetryChoice failure_prompt(const std::string& message) override {
         events.push_back("prompt: " + message);
+        taskbar_calls.push_back("question");
         const RetryChoice answer = answers.empty() ? RetryChoice::Cancel : answers.front();
         if (!answers.empty())
             answers.pop_front();
@@ -53,6 +61,7 @@ public:
     }
     bool question(const std::string& text) override {
         events.push_back("question: " + text);
+        taskbar_calls.push_back("question");
         const bool yes = !yes_no.empty() && yes_no.front();
         if (!yes_no.empty())
             yes_no.pop_front();
@@ -73,15 +82,34 @@ public:
         ++progress_windows;
         return std::make_unique<RecordingProgress>(*this, std::move(cancel));
     }
+    TaskbarView& taskbar() override { return taskbar_; }
 
 private:
+    class RecordingTaskbar final : public TaskbarView {
+    public:
+        explicit RecordingTaskbar(std::vector<std::string>& calls) : calls_(calls) {}
+        void show_progress(std::optional<int> permille) override {
+            calls_.push_back("progress " + (permille ? std::to_string(*permille) : std::string("unknown")));
+        }
+        void show_paused() override { calls_.push_back("paused"); }
+        void show_failed() override { calls_.push_back("failed"); }
+        void clear() override { calls_.push_back("clear"); }
+        void announce_end(const RunEndNote& note) override {
+            calls_.push_back(std::string(note.failed ? "announce failed: " : "announce: ") + note.summary + " | " +
+                             note.body);
+        }
+
+    private:
+        std::vector<std::string>& calls_;
+    };
+
     class RecordingProgress final : public ProgressView {
     public:
         RecordingProgress(RecordingWorkWindow& window, std::function<void()> cancel)
             : window_(window), cancel_(std::move(cancel)) {}
         void show_figures(const ProgressFigures& figures) override {
             window_.figures.push_back(figures);
-            window_.events.push_back("progress: " + figures.figures);
+            window_.events.push_back("progress: " + figures.amounts);
         }
         void serve() override {
             if (++window_.serves == window_.serves_before_cancel)
@@ -92,6 +120,8 @@ private:
         RecordingWorkWindow& window_;
         std::function<void()> cancel_;
     };
+
+    RecordingTaskbar taskbar_{taskbar_calls};
 };
 
 inline const char* field_name(SplitField field) {

@@ -6,16 +6,19 @@ registry start on demand. Starts a virtual X server and on it the program given 
 argument, reads the accessible trees of the main, split and join windows and of the boxes that they
 show, and drives one split only through the accessible interfaces: the fields' texts set through
 EditableText, "Chop File" pressed through its action, the status box read through Text; then reads
-and answers a failure prompt, a notice and the question before a join replaces a file. Prints one
-line per failed check and ends with status 1 if any failed.
+and answers a failure prompt, a notice and the question before a join replaces a file; then reads
+the progress window of a join long enough to show it. Prints one line per failed check and ends
+with status 1 if any failed.
 """
 
 import os
+import re
 import select
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import gi
@@ -348,6 +351,64 @@ def notice_through_the_tree(application, join):
     wait_for("the notice to close", lambda: not shown_box(application))
 
 
+def read_slowly(path, into):
+    """Reads the pipe `path` at about 32 MiB a second, counting the bytes in into[0]."""
+    with open(path, "rb") as pipe:
+        while chunk := pipe.read(1 << 20):
+            into[0] += len(chunk)
+            time.sleep(0.03)
+
+
+def figures_with_rate(progress):
+    """The progress window's controls as (role, name, node) once a label gives the rate, else None."""
+    shown = [(node.getRoleName(), node.name, node) for node in descendants(progress)]
+    return shown if any(role == "label" and " bytes per second" in name for role, name, _ in shown) else None
+
+
+def progress_through_the_tree(application, join, folder):
+    """A join long enough for the progress window: into a pipe that is read slowly (the program
+    answers the accessibility bus between the MiB it moves). The window is named after the run;
+    its bar, named "Progress", has a value; its figures are labels."""
+    parts = os.path.join(folder, "slow")
+    os.mkdir(parts)
+    for number in range(1, 5):
+        with open(os.path.join(parts, f"data.{number}"), "wb") as out:
+            out.write(bytes([number]) * (64 << 20))
+    output = os.path.join(parts, "out.bin")
+    os.mkfifo(output)
+    received = [0]
+    reader = threading.Thread(target=read_slowly, args=(output, received), daemon=True)
+    reader.start()
+    try:
+        set_text(the(join, TEXT_ROLES, "Part 1 Filename:"), os.path.join(parts, "data.1"))
+        set_text(the(join, TEXT_ROLES, "Output Filename:"), output)
+        # The press answers only once the join has ended: it is not waited for.
+        button = the(join, ("push button",), "Join Files")
+        Atspi.set_timeout(200, -1)
+        press(button)
+        Atspi.set_timeout(CALL_CAP, -1)
+        progress = wait_for("the progress window", lambda: window(application, "Joining out.bin"))
+        check("progress window: role", "dialog", progress.getRoleName())
+        shown = wait_for("the rate among the figures", lambda: figures_with_rate(progress))
+        labels = [name for role, name, _ in shown if role == "label"]
+        check("progress window: the part at work, as a label", True,
+              any(re.fullmatch(r"data\.[1-4] of 4", text) for text in labels))
+        check("progress window: the bytes done of the total, as a label", True,
+              any(re.fullmatch(r"[0-9.]+ [KM] bytes of 256 M bytes", text) for text in labels))
+        bars = [node for role, name, node in shown if role == "progress bar" and name == "Progress"]
+        check("progress window: a bar named 'Progress'", 1, len(bars))
+        if bars:
+            value = bars[0].queryValue()
+            check("progress window: the bar's value is a share of its maximum", (True, 1000.0),
+                  (0 < value.currentValue <= 1000, value.maximumValue))
+    finally:
+        reader.join(timeout=STEP_CAP)
+    status = the(join, TEXT_ROLES, "Status")
+    wait_for("the join's last line", lambda: "Output file: " in text_of(status))
+    check("progress window: the join wrote every byte", 256 << 20, received[0])
+    wait_for("the progress window to close", lambda: not window(application, "Joining out.bin"))
+
+
 def start_x_server():
     """A virtual X server on a display that it picks itself, so that servers started at the same
     time by other runs never collide. Gives the server and its display name."""
@@ -412,6 +473,7 @@ def check_program(application, process, folder):
     notice_through_the_tree(application, join)
     set_text(the(join, TEXT_ROLES, "Output Filename Extension:"), "zip")
     question_through_the_tree(application, join, folder)
+    progress_through_the_tree(application, join, folder)
     close_work_window(application, join, JOIN_TITLE)
 
     check_help_viewer(application, main)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -202,18 +203,25 @@ private slots:
         QCOMPARE(box, (QStringList{"alert: Vorlith", "description: disk full.", "label: disk full.", "button: OK"}));
     }
 
-    void progressWindowIsNamed() {
+    void progressWindowIsNamedAfterItsRunAndReadsItsFigures() {
         QWidget work_window;
         auto progress = open_progress_window(&work_window, [] {});
-        progress->show_figures({"/tmp/big.1", 500, "512 of 1024 K bytes"});
+        progress->show_figures(
+            {"Splitting big.bin", "big.1 of 3", 500, "1.0 M bytes of 2.0 M bytes", "2.0 M bytes per second, 1 s left"});
         auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(shown);
         QStringList controls{heard(shown)};
         for (QObject* child : shown->children())
             if (child->isWidgetType())
                 controls << heard(child);
-        QCOMPARE(controls, (QStringList{"dialog: Vorlith", "label: /tmp/big.1", "progress bar: Progress",
-                                        "label: 512 of 1024 K bytes", "button: Cancel"}));
+        QCOMPARE(controls, (QStringList{"dialog: Splitting big.bin", "label: big.1 of 3", "progress bar: Progress",
+                                        "label: 1.0 M bytes of 2.0 M bytes", "label: 2.0 M bytes per second, 1 s left",
+                                        "button: Cancel"}));
+        // The bar's value, as a screen reader reads it: thousandths of the run.
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(shown->findChild<QProgressBar*>());
+        QVERIFY(bar && bar->valueInterface());
+        QCOMPARE(bar->valueInterface()->currentValue().toInt(), 500);
+        QCOMPARE(bar->valueInterface()->maximumValue().toInt(), 1000);
     }
 };
 

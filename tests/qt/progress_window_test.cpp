@@ -54,14 +54,15 @@ private slots:
         {
             // A clock on which every look takes 50 ms: the window is served after every transfer.
             std::chrono::steady_clock::time_point now{};
-            WorkWindowRun run(services, kSplitPromptSuffix, std::chrono::milliseconds(0),
-                              [&now] { return now += std::chrono::milliseconds(50); });
+            WorkWindowRun run(services, kSplitPromptSuffix, split_run_names(dir / "big.bin"),
+                              std::chrono::milliseconds(0), [&now] { return now += std::chrono::milliseconds(50); });
             outcome = run_split(run, {dir / "big.bin", dir / "big.zip", "1024"});
         }
 
         QCOMPARE(outcome, Outcome::Abandoned);
-        QCOMPARE(title, QStringLiteral("Vorlith"));
-        QVERIFY(texts.contains(QString::fromStdString(dir / "big.1")));
+        QCOMPARE(title, QStringLiteral("Splitting big.bin"));
+        QVERIFY2(texts.contains("big.1 of 6"), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains("1.0 M bytes of 5.0 M bytes"), qPrintable(texts.join('|')));
         QCOMPARE(status_log.toPlainText(),
                  QString::fromStdString("Copying 5120 K bytes...\nCancelled: " + (dir / "big.1") +
                                         " is incomplete (1024 K bytes written)."));

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 namespace vorlith::testing {
@@ -54,6 +55,23 @@ Accessible accessible_of(HWND control) {
     VARIANT role{};
     if (object->get_accRole(self, &role) == S_OK && role.vt == VT_I4)
         found.role = role.lVal;
+    object->Release();
+    return found;
+}
+
+// What the accessible object of the client area of `control` gives as its value.
+std::wstring value_of(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))))
+        return L"(no object)";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    std::wstring found;
+    BSTR value = nullptr;
+    if (object->get_accValue(self, &value) == S_OK && value)
+        found.assign(value, ::SysStringLen(value));
+    ::SysFreeString(value);
     object->Release();
     return found;
 }
@@ -242,18 +260,20 @@ TEST_F(Accessibility, ErrorBoxNamesItsTextAndButton) {
     EXPECT_EQ(button, L"OK");
 }
 
-TEST_F(Accessibility, ProgressWindowNamesEachControl) {
+TEST_F(Accessibility, ProgressWindowIsNamedAfterItsRunAndNamesEachControl) {
     const HWND work = ::CreateWindowExW(0, L"STATIC", L"work", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
                                         nullptr, nullptr, nullptr, nullptr);
     std::unique_ptr<ProgressView> progress = win32::open_progress_window(work, [] {});
-    progress->show_figures({"D:\\out\\data.2", 500, "1423 of 2846 K bytes, 2048 K bytes per second"});
-    const HWND window = ::FindWindowW(L"#32770", L"Vorlith");
+    progress->show_figures(
+        {"Joining movie.avi", "data.2 of 3", 500, "1.0 M bytes of 2.0 M bytes", "2.0 M bytes per second, 1 s left"});
+    const HWND window = ::FindWindowW(L"#32770", L"Joining movie.avi");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(controls_of(window),
-              (std::vector<Accessible>{static_text(L"D:\\out\\data.2"),
-                                       {L"Progress", ROLE_SYSTEM_PROGRESSBAR},
-                                       static_text(L"1423 of 2846 K bytes, 2048 K bytes per second"),
-                                       push_button(L"Cancel")}));
+    EXPECT_EQ(controls_of(window), (std::vector<Accessible>{static_text(L"data.2 of 3"),
+                                                            {L"Progress", ROLE_SYSTEM_PROGRESSBAR},
+                                                            static_text(L"1.0 M bytes of 2.0 M bytes"),
+                                                            static_text(L"2.0 M bytes per second, 1 s left"),
+                                                            push_button(L"Cancel")}));
+    EXPECT_EQ(value_of(::FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr)), L"50%");
     progress.reset();
     ::DestroyWindow(work);
 }

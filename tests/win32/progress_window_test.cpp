@@ -28,7 +28,10 @@ protected:
         progress.reset();
         ::DestroyWindow(work);
     }
-    HWND window() const { return ::FindWindowW(L"#32770", L"Vorlith"); }
+    HWND window() const {
+        const HWND named = ::FindWindowW(L"#32770", L"Splitting data.iso");
+        return named ? named : ::FindWindowW(L"#32770", L"Vorlith");
+    }
     // Serves the window until `done()`, as the run does between its transfers.
     void serve_until_done(const std::function<bool()>& done) {
         for (int i = 0; i < 2000 && !done(); ++i) {
@@ -38,23 +41,26 @@ protected:
     }
 };
 
-TEST_F(ProgressWindow, ShowsThePartTheBarAndTheFiguresOverTheWorkWindow) {
-    progress->show_figures({"D:\\out\\data.2", 500, "1423 of 2846 K bytes, 2048 K bytes per second"});
+TEST_F(ProgressWindow, ShowsTheRunThePartTheBarAndTheFiguresOverTheWorkWindow) {
+    progress->show_figures(
+        {"Splitting data.iso", "data.2 of 3", 500, "1.0 M bytes of 2.0 M bytes", "2.0 M bytes per second, 1 s left"});
     const HWND shown = window();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(::IsWindowVisible(shown));
     EXPECT_FALSE(::IsWindowEnabled(work));
-    EXPECT_EQ(text_of(shown), L"Vorlith");
-    EXPECT_NE(child_with_text(shown, L"D:\\out\\data.2"), nullptr);
-    EXPECT_NE(child_with_text(shown, L"1423 of 2846 K bytes, 2048 K bytes per second"), nullptr);
+    EXPECT_EQ(text_of(shown), L"Splitting data.iso");
+    EXPECT_NE(child_with_text(shown, L"data.2 of 3"), nullptr);
+    EXPECT_NE(child_with_text(shown, L"1.0 M bytes of 2.0 M bytes"), nullptr);
+    EXPECT_NE(child_with_text(shown, L"2.0 M bytes per second, 1 s left"), nullptr);
     EXPECT_NE(child_with_text(shown, L"Cancel"), nullptr);
     const HWND bar = ::FindWindowExW(shown, nullptr, PROGRESS_CLASSW, nullptr);
     EXPECT_EQ(::SendMessageW(bar, PBM_GETPOS, 0, 0), 500);
     EXPECT_EQ(::SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 1000);
 
-    progress->show_figures({"D:\\out\\data.3", std::nullopt, "0 of 0 K bytes, 0 K bytes per second"});
+    progress->show_figures({"", "data.3", std::nullopt, "3.0 M bytes", ""});
     EXPECT_TRUE(::GetWindowLongPtrW(bar, GWL_STYLE) & PBS_MARQUEE) << "without a total the bar just moves";
-    EXPECT_NE(child_with_text(shown, L"D:\\out\\data.3"), nullptr);
+    EXPECT_NE(child_with_text(shown, L"data.3"), nullptr);
+    EXPECT_EQ(text_of(shown), L"Vorlith") << "a run without a name has the application's";
     EXPECT_EQ(cancelled, 0);
 
     progress.reset();
@@ -73,7 +79,7 @@ void PrintTo(const CancelCase& c, std::ostream* out) {
 class GivingUp : public ProgressWindow, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(GivingUp, CallsCancelAndTheWindowStaysUntilTheRunEnds) {
-    progress->show_figures({"data.1", 10, "figures"});
+    progress->show_figures({"Splitting data.iso", "data.1", 10, "figures", ""});
     ASSERT_TRUE(serve_until([&] { return ::GetActiveWindow() == window(); }));
     GetParam().cancel(window());
     serve_until_done([&] { return cancelled > 0; });
@@ -90,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ProgressWindow, PassesTheRequestToEndOnWhenItGoes) {
-    progress->show_figures({"data.1", 10, "figures"});
+    progress->show_figures({"Splitting data.iso", "data.1", 10, "figures", ""});
     ::PostQuitMessage(5);
     progress->serve();
     EXPECT_EQ(cancelled, 1);
