@@ -300,6 +300,7 @@ large_input() {
         join_entries join_large set_large large.list)
     take_turns "$turns" "${entries[@]}"
     for set in set_small set_large; do
+        rm -f out/out.bin # the join asks before it replaces a file
         "$cli" join "$set/part.1" out/out.bin >/dev/null
         same_bytes input.bin out/out.bin "the join of $set"
     done
@@ -387,6 +388,7 @@ tiny_parts() {
         "$tag.split.split|small.bin||split -a 6 -b 1024 small.bin out/x" \
         "$tag.join.vorlith|tiny||\"$cli\" join tiny/part.1 out/out.bin" \
         "$tag.join.cat|tiny||xargs cat <tiny.list >out/out.bin"
+    rm -f out/out.bin
     "$cli" join tiny/part.1 out/out.bin >/dev/null
     same_bytes small.bin out/out.bin "the join of the parts of 1 KiB"
     title="$small_mib MiB input, split into parts of 1 block ($parts), $turns turns"
@@ -430,6 +432,7 @@ windows() {
         "$tag.join_small|set_small||$run join set_small/part.1 out/out.bin </dev/null >wine-output.txt" \
         "$tag.join_large|set_large||$run join set_large/part.1 out/out.bin </dev/null >wine-output.txt"
     for set in set_small set_large; do
+        rm -f out/out.bin
         sh -c "$run join $set/part.1 out/out.bin </dev/null >wine-output.txt"
         same_bytes input.bin out/out.bin "the join of $set under Wine"
     done

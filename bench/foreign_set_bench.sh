@@ -65,8 +65,11 @@ for blocks in 1423 102400; do
     count=$(find set -name 'movie.mkv.[0-9]*' | wc -l)
     for _ in $(seq "$runs"); do
         timed cat bash -c 'cat set/movie.mkv.[0-9]* >out.bin'
+        # The join asks before it replaces a file: each starts without one, as cat's run did not.
+        rm -f out.bin
         timed vorlith "$cli" join set/movie.mkv.001 out.bin
         cmp -s movie.mkv out.bin || { echo "the join's output differs from the input" >&2; exit 1; }
+        rm -f out.bin
         timed own "$cli" join own/movie.1 out.bin
     done
     r=$(ratio vorlith cat)
