@@ -6,16 +6,6 @@ namespace vorlith {
 
 namespace {
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 [[noreturn]] void not_an_integer(const std::string& text) {
     throw EConvertError("'" + text + "' is not a valid integer value");
 }
@@ -29,7 +19,7 @@ std::int32_t parse_hex(const std::string& text, std::string::size_type i) {
         not_an_integer(text);
     std::uint32_t pattern = 0;
     for (; i < text.size(); ++i) {
-        const int digit = hex_value(text[i]);
+        const int digit = hex_digit_value(text[i]);
         if (digit < 0)
             not_an_integer(text);
         pattern = pattern << 4 | static_cast<std::uint32_t>(digit);
@@ -66,6 +56,16 @@ std::int32_t parse_int32(const std::string& text) {
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
         return parse_hex(text, i + 2);
     return parse_decimal(text, i);
+}
+
+int hex_digit_value(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 } // namespace vorlith

@@ -11,4 +11,7 @@ namespace vorlith {
 // after leading zeros, taken as a 32-bit pattern ("$FFFFFFFF" is -1). Nothing may follow the digits.
 std::int32_t parse_int32(const std::string& text);
 
+// hex_digit_value: the value of the hexadecimal digit `c` (either case), or -1.
+int hex_digit_value(char c);
+
 } // namespace vorlith

@@ -9,6 +9,7 @@
 #include "core/guard_texts.h"
 #include "core/output_name.h"
 #include "core/replace_question.h"
+#include "core/unfinished_output.h"
 #include "core/set/manifest_file.h"
 #include "core/set/set_check.h"
 
@@ -215,22 +216,7 @@ Outcome Join::stop_on_check(const std::string& line) {
 }
 
 void Join::remove_output() {
-    if (!output_)
-        return;
-    copier_->discard();
-    output_.reset();
-    // A stream has passed on what it was given; only the reader can tell it from a whole set.
-    if (files_.is_stream(fields_.output_name)) {
-        window_.append_line("Error: The output stream holds an unfinished join, which cannot be taken back: " +
-                            fields_.output_name);
-        return;
-    }
-    try {
-        files_.remove(fields_.output_name);
-        window_.append_line("Removed the unfinished output file: " + fields_.output_name);
-    } catch (const std::exception&) {
-        window_.append_line("Error: The unfinished output file could not be removed: " + fields_.output_name);
-    }
+    remove_unfinished_output(window_, files_, copier_.get(), output_, fields_.output_name);
 }
 
 Outcome Join::run() {

@@ -6,6 +6,7 @@
 #include "core/failures.h"
 #include "core/foreign/foreign_verify.h"
 #include "core/foreign/set_choice.h"
+#include "core/files/discard_file.h"
 #include "core/guard_texts.h"
 #include "core/printable_name.h"
 #include "core/set/manifest_file.h"
@@ -18,14 +19,6 @@ namespace vorlith {
 
 namespace {
 
-// Where the verify's copy of a part goes: nowhere. Only its length and CRC are kept.
-class Discard final : public File {
-public:
-    std::size_t read(char*, std::size_t) override { return 0; }
-    std::size_t write(const char*, std::size_t size) override { return size; }
-    std::int64_t size() override { return 0; }
-    void close() override {}
-};
 
 // load_manifest: the set's finished manifest into `manifest`; the outcome that stops the run (after
 // its line) when there is none to check against.
@@ -105,7 +98,7 @@ Outcome run_verify(ProcedureWindow& window, const std::string& part_name, FileSy
         return *stopped;
 
     BlockCopier copier(window, manifest.input_size, static_cast<std::int32_t>(manifest.parts.size()));
-    Discard nowhere;
+    DiscardFile nowhere;
     bool whole = true;
     Tally tally;
     const auto count = static_cast<std::int32_t>(manifest.parts.size());

@@ -1,5 +1,7 @@
 #include "core/foreign/digest.h"
 
+#include "core/int_parse.h"
+
 namespace vorlith {
 
 const char* digest_name(DigestKind kind) {
@@ -61,20 +63,11 @@ std::string hex_digest(const std::string& bytes) {
 }
 
 std::optional<std::string> from_hex(const std::string& text) {
-    const auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     if (text.empty() || text.size() % 2 != 0)
         return std::nullopt;
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = value(text[i]), low = value(text[i + 1]);
+        const int high = hex_digit_value(text[i]), low = hex_digit_value(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes += static_cast<char>(high * 16 + low);

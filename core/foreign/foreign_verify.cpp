@@ -8,6 +8,7 @@
 #include "core/foreign/foreign_join.h"
 #include "core/foreign/join_plan.h"
 #include "core/foreign/set_record.h"
+#include "core/files/discard_file.h"
 #include "core/guard_texts.h"
 
 #include <memory>
@@ -16,14 +17,6 @@ namespace vorlith {
 
 namespace {
 
-// Where the verify's copy of a part goes: nowhere. Only its length, CRC and digests are kept.
-class Discard final : public File {
-public:
-    std::size_t read(char*, std::size_t) override { return 0; }
-    std::size_t write(const char*, std::size_t size) override { return size; }
-    std::int64_t size() override { return 0; }
-    void close() override {}
-};
 
 enum class PartCheck { Good, Bad, Abandoned };
 
@@ -128,7 +121,7 @@ private:
     RecoveryService* recovery_;
     SetRecord record_;
     JoinPlan plan_;
-    Discard nowhere_;
+    DiscardFile nowhere_;
 };
 
 } // namespace
