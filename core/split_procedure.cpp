@@ -10,6 +10,7 @@
 #include "core/printable_name.h"
 #include "core/set/manifest_file.h"
 #include "core/set/set_member.h"
+#include "core/set/written_parts.h"
 
 #include <algorithm>
 #include <memory>
@@ -93,8 +94,9 @@ void remove_replaced_recovery(ProcedureWindow& window, const SplitFields& fields
 
 // Writes the recovery data asked for over the parts just written, naming it in the manifest.
 // Without it the set is still whole: a failure is a line, and the split goes on.
-void write_recovery(ProcedureWindow& window, const SplitFields& fields, PathStyle style, bool removable,
-                    RecoveryService* recovery, RecoveryService::Stream* stream, SetManifest& manifest) {
+void write_recovery(ProcedureWindow& window, const SplitFields& fields, bool removable,
+                    RecoveryService* recovery, RecoveryService::Stream* stream, const WrittenParts& parts,
+                    SetManifest& manifest) {
     if (fields.recovery_amount == 0 || !recovery)
         return;
     if (removable) {
@@ -102,17 +104,13 @@ void write_recovery(ProcedureWindow& window, const SplitFields& fields, PathStyl
                            "split it there to have it.");
         return;
     }
-    std::vector<std::string> part_names;
-    for (std::size_t number = 1; number <= manifest.parts.size(); ++number)
-        part_names.push_back(part_file_name(fields.output_name, static_cast<std::int32_t>(number), style));
-    const auto filled = static_cast<std::size_t>(std::count_if(manifest.parts.begin(), manifest.parts.end(),
-                                                               [](const PartRecord& part) { return part.size > 0; }));
+    const std::vector<std::string> part_names = parts.names();
     try {
         std::optional<RecoveryService::Written> taken;
         if (stream)
             taken = stream->write(part_names);
         const auto written =
-            taken ? *taken : recovery->write(part_names, fields.output_name, recovery_count(fields, filled));
+            taken ? *taken : recovery->write(part_names, fields.output_name, recovery_count(fields, parts.filled()));
         manifest.recovery_index = written.index_name;
         window.append_line(written.line);
     } catch (const std::exception& error) {
@@ -128,9 +126,13 @@ std::int32_t expected_parts(std::int64_t input_size, std::int32_t blocks_per_par
     return static_cast<std::int32_t>(std::min<std::int64_t>(block_count(input_size) / blocks_per_part + 1, INT32_MAX));
 }
 
-// The set as a run writes it: its manifest, where that lies, and the manifest it replaces.
+// The set as a run writes it: its parts, its manifest, where that lies, and the manifest it replaces.
 struct SetBeingWritten {
+    SetBeingWritten(const std::string& output_name, PathStyle style)
+        : manifest_name(manifest_file_name(output_name, style)), parts(output_name, style) {}
+
     std::string manifest_name;
+    WrittenParts parts; // the manifest's parts, as they are written
     bool removable = false; // the parts go to removable media, one diskette each
     SetManifest manifest;
     SetManifest replaced; // when has_replaced: the manifest of a set that this split writes over
@@ -183,7 +185,7 @@ std::optional<Outcome> write_parts(ProcedureWindow& window, const SplitFields& f
             set.recovery_sums->end_part();
         window.append_line("File: " + part_name + " written (" + std::to_string(block_count(copied.bytes)) +
                            " K bytes written)");
-        set.manifest.parts.push_back({file_name_of(part_name, style), copied.bytes, copied.crc});
+        set.parts.add(copied.bytes, copied.crc);
         set.manifest.input_crc = crc32_combine(set.manifest.input_crc, copied.crc, copied.bytes);
         total = checked_add(total, copied.bytes);
         if (copied.end != CopyEnd::PartFull)
@@ -201,9 +203,9 @@ std::optional<Outcome> write_parts(ProcedureWindow& window, const SplitFields& f
 bool write_finished_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, SetBeingWritten& set) {
     if (set.removable)
         set.has_replaced = read_manifest_quietly(files, set.manifest_name, set.replaced);
-    if (!write_manifest(window, files, copier, set.manifest_name, set.manifest, set.removable))
+    if (!write_manifest(window, files, copier, set.manifest_name, set.manifest, set.parts.listing(), set.removable))
         return false;
-    const std::size_t parts = set.manifest.parts.size();
+    const std::size_t parts = set.parts.count();
     window.append_line("Manifest: " + set.manifest_name + " written (" + std::to_string(parts) +
                        (parts == 1 ? " part)." : " parts)."));
     return true;
@@ -245,8 +247,7 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     window.append_line("Copying " + std::to_string(k_figure(input_size)) + " K bytes...");
 
     BlockCopier copier(window, input_size, expected_parts(input_size, blocks_per_part));
-    SetBeingWritten set;
-    set.manifest_name = manifest_file_name(fields.output_name, style);
+    SetBeingWritten set(fields.output_name, style);
     set.removable = removable;
     set.recovery_sums = stream.get();
     if (stream)
@@ -256,12 +257,12 @@ Outcome split_checked(ProcedureWindow& window, const SplitFields& fields, FileSy
     if (const auto stopped = write_parts(window, fields, files, style, copier, input, blocks_per_part, set))
         return *stopped;
 
-    write_recovery(window, fields, style, set.removable, recovery, stream.get(), set.manifest);
+    write_recovery(window, fields, set.removable, recovery, stream.get(), set.parts, set.manifest);
     set.manifest.input_name = file_name_of(fields.input_name, style);
     set.manifest.blocks_per_part = blocks_per_part;
     if (!write_finished_manifest(window, files, copier, set))
         return Outcome::Abandoned;
-    const auto last_part = static_cast<std::int32_t>(set.manifest.parts.size());
+    const auto last_part = static_cast<std::int32_t>(set.parts.count());
     tidy_up_after(window, files, fields, style, last_part, set.has_replaced ? &set.replaced : nullptr, input_info);
     if (recovery && set.has_replaced && !set.replaced.recovery_index.empty() && set.manifest.recovery_index.empty())
         remove_replaced_recovery(window, fields, recovery, set.replaced);

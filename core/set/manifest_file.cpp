@@ -75,13 +75,14 @@ bool read_manifest_quietly(FileSystem& files, const std::string& name, SetManife
 }
 
 bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, const std::string& name,
-                    const SetManifest& manifest, bool flush_to_device) {
+                    const SetManifest& manifest, const PartListing& parts, bool flush_to_device) {
     std::string fresh;
     std::unique_ptr<File> file;
     if (!guarded<EFCreateError>(window, kCreateTexts,
                                 [&] { file = create_fresh(files, name, flush_to_device, fresh); }))
         return false;
-    const bool written = copier.write_all(*file, manifest_text(manifest)) && copier.close_written(*file) &&
+    const auto write_piece = [&](const std::string& piece) { return copier.write_all(*file, piece); };
+    const bool written = write_manifest_text(manifest, parts, write_piece) && copier.close_written(*file) &&
                          guarded<EFCreateError>(window, kCreateTexts, [&] { files.replace(fresh, name); });
     if (!written) {
         file.reset();
@@ -92,6 +93,11 @@ bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& cop
         }
     }
     return written;
+}
+
+bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, const std::string& name,
+                    const SetManifest& manifest, bool flush_to_device) {
+    return write_manifest(window, files, copier, name, manifest, listing_of(manifest), flush_to_device);
 }
 
 } // namespace vorlith

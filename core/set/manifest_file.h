@@ -31,7 +31,9 @@ bool read_manifest_quietly(FileSystem& files, const std::string& name, SetManife
 // (made new under a name that nothing holds, never through a file or link there), which then takes
 // its name (replacing a link at `name` itself, never writing through it). Create, write, close and
 // the renaming are guarded; the write and the close go through `copier`. False when abandoned; the
-// new file is then removed.
+// new file is then removed. The parts listed are `parts`; without it, the manifest's own.
+bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, const std::string& name,
+                    const SetManifest& manifest, const PartListing& parts, bool flush_to_device);
 bool write_manifest(ProcedureWindow& window, FileSystem& files, BlockCopier& copier, const std::string& name,
                     const SetManifest& manifest, bool flush_to_device);
 

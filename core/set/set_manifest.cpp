@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
-#include <sstream>
+#include <string>
 
 namespace vorlith {
 
@@ -63,25 +63,78 @@ std::string crc_text(std::uint32_t crc) {
     return text;
 }
 
-std::string manifest_text(const SetManifest& manifest) {
-    std::ostringstream out;
+PartListing listing_of(const SetManifest& manifest) {
+    return {manifest.parts.size(), [&manifest](std::size_t index) { return manifest.parts[index]; }};
+}
+
+namespace {
+
+// The pieces handed on are about this long.
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+// Text gathered into pieces of about kPieceSize for a taker, which may refuse one.
+class Pieces {
+public:
+    explicit Pieces(const std::function<bool(const std::string&)>& take) : take_(take) {}
+
+    Pieces& operator<<(const std::string& text) {
+        piece_ += text;
+        if (piece_.size() >= kPieceSize)
+            flush();
+        return *this;
+    }
+
+    // flush: hands on what is gathered; false once the taker has refused a piece.
+    bool flush() {
+        if (ok_ && !piece_.empty())
+            ok_ = take_(piece_);
+        piece_.clear();
+        return ok_;
+    }
+
+    bool ok() const { return ok_; }
+
+private:
+    const std::function<bool(const std::string&)>& take_;
+    std::string piece_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+bool write_manifest_text(const SetManifest& manifest, const PartListing& parts,
+                         const std::function<bool(const std::string&)>& take) {
+    Pieces out(take);
     out << kHeaderLine << "\r\n";
     if (!manifest.finished) {
         out << kUnfinished << "\r\n";
-        return out.str();
+        return out.flush();
     }
     out << "; input: " << in_line(manifest.input_name) << "\r\n"
-        << "; input size: " << manifest.input_size << "\r\n"
+        << "; input size: " << std::to_string(manifest.input_size) << "\r\n"
         << "; input crc32: " << crc_text(manifest.input_crc) << "\r\n"
-        << "; blocks per part: " << manifest.blocks_per_part << "\r\n"
-        << "; parts: " << manifest.parts.size() << "\r\n";
+        << "; blocks per part: " << std::to_string(manifest.blocks_per_part) << "\r\n"
+        << "; parts: " << std::to_string(parts.count) << "\r\n";
     if (!manifest.recovery_index.empty())
         out << "; recovery: " << in_line(manifest.recovery_index) << "\r\n";
-    for (const PartRecord& part : manifest.parts)
-        out << "; part: " << part.size << ' ' << in_line(part.name) << "\r\n";
-    for (const PartRecord& part : manifest.parts)
-        out << in_line(part.name) << ' ' << crc_text(part.crc) << "\r\n";
-    return out.str();
+    for (std::size_t index = 0; index < parts.count && out.ok(); ++index) {
+        const PartRecord part = parts.at(index);
+        out << "; part: " << std::to_string(part.size) << " " << in_line(part.name) << "\r\n";
+    }
+    for (std::size_t index = 0; index < parts.count && out.ok(); ++index) {
+        const PartRecord part = parts.at(index);
+        out << in_line(part.name) << " " << crc_text(part.crc) << "\r\n";
+    }
+    return out.flush();
+}
+
+std::string manifest_text(const SetManifest& manifest) {
+    std::string text;
+    write_manifest_text(manifest, listing_of(manifest), [&text](const std::string& piece) {
+        text += piece;
+        return true;
+    });
+    return text;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/names.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,23 @@ struct SetManifest {
 // output name of the split) names: its extension replaced by ".sfv".
 std::string manifest_file_name(const std::string& set_name, PathStyle style = kNativePathStyle);
 
-// manifest_text: the manifest's contents, lines ended by CR LF.
+// The parts a manifest's text lists, one by one: how many, and each by its index (part 1 is 0).
+struct PartListing {
+    std::size_t count = 0;
+    std::function<PartRecord(std::size_t)> at;
+};
+
+// listing_of: the parts that `manifest` holds.
+PartListing listing_of(const SetManifest& manifest);
+
+// write_manifest_text: the contents of the manifest with the facts of `manifest` and the parts of
+// `parts` (its own are not read), lines ended by CR LF, handed to `take` a piece at a time, so that
+// the text of a set of many parts is never whole in memory. Stops as soon as `take` gives false,
+// and gives what it gave.
+bool write_manifest_text(const SetManifest& manifest, const PartListing& parts,
+                         const std::function<bool(const std::string&)>& take);
+
+// manifest_text: the manifest's contents, whole.
 std::string manifest_text(const SetManifest& manifest);
 
 // How a text read as a manifest turned out.

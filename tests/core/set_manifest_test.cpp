@@ -1,4 +1,5 @@
 #include "core/set/set_manifest.h"
+#include "core/set/written_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,67 @@ INSTANTIATE_TEST_SUITE_P(
                       Changed{"data.2 00000001", "other.2 00000001", ManifestReading::Damaged},
                       Changed{"; input size: 3000000", "; input size: -1", ManifestReading::Damaged},
                       Changed{"; input crc32: 0A1B2C3D\r\n", "", ManifestReading::Damaged}));
+
+} // namespace
+} // namespace vorlith::testing
+
+namespace vorlith::testing {
+namespace {
+
+// A set's parts as a split keeps them: only what the names and sizes do not tell.
+TEST(WrittenParts, ListTheNamesSizesAndSumsOfTheParts) {
+    WrittenParts parts("backup/data.zip", PathStyle::Posix);
+    for (const std::uint32_t crc : {0x11u, 0x22u, 0x33u})
+        parts.add(1457152, crc);
+    parts.add(85696, 0x44);
+    parts.add(0, 0); // a set ending on a whole part ends with an empty one
+
+    ASSERT_EQ(parts.count(), 5u);
+    EXPECT_EQ(parts.at(0), (PartRecord{"data.1", 1457152, 0x11}));
+    EXPECT_EQ(parts.at(2), (PartRecord{"data.3", 1457152, 0x33}));
+    EXPECT_EQ(parts.at(3), (PartRecord{"data.4", 85696, 0x44}));
+    EXPECT_EQ(parts.at(4), (PartRecord{"data.5", 0, 0}));
+    EXPECT_EQ(parts.filled(), 4u);
+    EXPECT_EQ(parts.names().back(), "backup/data.5");
+}
+
+// The text of a set of many parts is written a piece at a time, and the pieces make a manifest
+// that reads back whole.
+TEST(SetManifest, ManyPartsAreWrittenInPieces) {
+    SetManifest facts = three_parts();
+    WrittenParts parts("data.zip", PathStyle::Posix);
+    for (std::uint32_t number = 1; number <= 20000; ++number)
+        parts.add(1024, number);
+    std::vector<std::string> pieces;
+    ASSERT_TRUE(write_manifest_text(facts, parts.listing(), [&](const std::string& piece) {
+        pieces.push_back(piece);
+        return true;
+    }));
+    EXPECT_GT(pieces.size(), 5u);
+    for (const std::string& piece : pieces)
+        EXPECT_LT(piece.size(), std::size_t{128 * 1024});
+
+    std::string text;
+    for (const std::string& piece : pieces)
+        text += piece;
+    SetManifest read;
+    ASSERT_EQ(read_manifest(text, read), ManifestReading::Read);
+    ASSERT_EQ(read.parts.size(), 20000u);
+    EXPECT_EQ(read.parts[19999], parts.at(19999));
+    EXPECT_EQ(read.input_name, facts.input_name);
+}
+
+TEST(SetManifest, APieceRefusedEndsTheText) {
+    WrittenParts parts("data.zip", PathStyle::Posix);
+    for (std::uint32_t number = 1; number <= 20000; ++number)
+        parts.add(1024, number);
+    int offered = 0;
+    EXPECT_FALSE(write_manifest_text(three_parts(), parts.listing(), [&](const std::string&) {
+        ++offered;
+        return false;
+    }));
+    EXPECT_EQ(offered, 1);
+}
 
 } // namespace
 } // namespace vorlith::testing
