@@ -94,9 +94,8 @@ void remove_replaced_recovery(ProcedureWindow& window, const SplitFields& fields
 
 // Writes the recovery data asked for over the parts just written, naming it in the manifest.
 // Without it the set is still whole: a failure is a line, and the split goes on.
-void write_recovery(ProcedureWindow& window, const SplitFields& fields, bool removable,
-                    RecoveryService* recovery, RecoveryService::Stream* stream, const WrittenParts& parts,
-                    SetManifest& manifest) {
+void write_recovery(ProcedureWindow& window, const SplitFields& fields, bool removable, RecoveryService* recovery,
+                    RecoveryService::Stream* stream, const WrittenParts& parts, SetManifest& manifest) {
     if (fields.recovery_amount == 0 || !recovery)
         return;
     if (removable) {
@@ -132,7 +131,7 @@ struct SetBeingWritten {
         : manifest_name(manifest_file_name(output_name, style)), parts(output_name, style) {}
 
     std::string manifest_name;
-    WrittenParts parts; // the manifest's parts, as they are written
+    WrittenParts parts;     // the manifest's parts, as they are written
     bool removable = false; // the parts go to removable media, one diskette each
     SetManifest manifest;
     SetManifest replaced; // when has_replaced: the manifest of a set that this split writes over
